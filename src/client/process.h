@@ -1,0 +1,14 @@
+// What the program needs of its own process, per platform.
+#pragma once
+
+#include <string_view>
+
+// Start-up before the run's first line: the console made ready, the
+// command line kept for CommandLineArgument.
+void StartProcess(int argc, char** argv);
+
+// The program file as it was started, for fault reports.
+std::string_view ProgramFile();
+
+// A short text for a system error code.
+const char* SystemErrorText(int code);

@@ -1,0 +1,15 @@
+// The settings file as the platform opens and reads it.
+#pragma once
+
+#include <cstdint>
+
+using SettingsFileHandle = std::intptr_t;
+
+// Read-only, shared with other programs for reading and writing. False for a
+// file that does not exist, cannot be opened, or is a directory.
+bool OpenSettingsFile(const char* name, SettingsFileHandle& file);
+
+// Bytes read into the buffer, 0 at the end of the file, -1 with `error` set on failure.
+int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, int& error);
+
+void CloseSettingsFile(SettingsFileHandle file);

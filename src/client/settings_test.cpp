@@ -1,0 +1,179 @@
+#include "client/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The file's bytes, handed out `chunk` bytes per read so that lines straddle
+// the reader's buffer; a read that would pass `fail_at` fails instead.
+struct MemoryFile {
+  std::string bytes;
+  std::size_t chunk = 4096;
+  std::size_t fail_at = std::string::npos;
+  std::size_t at = 0;
+
+  static int Read(void* context, unsigned char* buffer, int size, int& error) {
+    auto& file = *static_cast<MemoryFile*>(context);
+    if (file.at >= file.fail_at) {
+      error = EIO;
+      return -1;
+    }
+    std::size_t count = std::min({file.chunk, static_cast<std::size_t>(size), file.bytes.size() - file.at});
+    count = std::min(count, file.fail_at - file.at);
+    file.bytes.copy(reinterpret_cast<char*>(buffer), count, file.at);
+    file.at += count;
+    return static_cast<int>(count);
+  }
+  SettingsSource Source() { return SettingsSource{Read, this}; }
+};
+
+struct Settings {
+  std::string user_name;
+  std::string password;
+  std::string address_index;
+};
+
+class SettingsTest : public testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  static void Reset() {
+    UserName = "";
+    Password = "";
+    AddressIndex = "0";
+  }
+  static Settings Current() {
+    return {std::string(UserName.View()), std::string(Password.View()),
+            std::string(AddressIndex.View())};
+  }
+};
+
+struct FileCase {
+  const char* what;
+  std::string bytes;
+  Settings expected;
+};
+
+TEST_F(SettingsTest, ReadsLinesKeysAndValuesByteForByte) {
+  const std::string long_line = "username: " + std::string(290, 'n');
+  const FileCase cases[] = {
+      {"example", "username: demo\r\npassword: s3cret\r\nuseip#: 1\r\n; by hand\r\n"
+                  "Username: other\r\nusername : other\r\n", {"demo", "s3cret", "1"}},
+      {"no blank after the colon", "username:demo\r\n", {"emo", "", "0"}},
+      {"nothing after the colon", "username: x\r\nusername:\r\n", {"", "", "0"}},
+      {"one blank after the colon", "username: x\r\nusername: \r\n", {"", "", "0"}},
+      {"trailing blanks stay", "username: demo  \r\n", {"demo  ", "", "0"}},
+      {"further leading blanks stay", "username:  demo\r\n", {" demo", "", "0"}},
+      {"a second colon stays", "password: a:b\r\n", {"", "a:b", "0"}},
+      {"keys are case-sensitive", "USERNAME: x\r\n username: y\r\n", {"", "", "0"}},
+      {"the later line wins", "username: one\r\nusername: two\r\n", {"two", "", "0"}},
+      {"no colon, empty lines, other keys", "demo\r\n\r\n:x\r\nhost: y\r\n", {"", "", "0"}},
+      {"empty file", "", {"", "", "0"}},
+      {"byte 26 first", "\x1ausername: demo\r\n", {"", "", "0"}},
+      {"a word as index", "useip#: two\r\n", {"", "", "two"}},
+      {"a long line is cut and the next read", long_line + "\r\npassword: p\r\n",
+       {std::string(245, 'n'), "p", "0"}},
+      {"the 256th byte is the CR", "username: " + std::string(245, 'n') + "\r\npassword: p\r\n",
+       {std::string(245, 'n'), "p", "0"}},
+      {"CR alone ends a line", "username: u\rpassword: p\r", {"u", "p", "0"}},
+      {"LF alone is a byte", "username: u\npassword: p\n", {"u\npassword: p\n", "", "0"}},
+      {"LF lines fill 255 bytes", "username: " + std::string(300, '\n'),
+       {std::string(245, '\n'), "", "0"}},
+      {"CR CR LF", "username: u\r\r\npassword: p\r\n", {"u", "p", "0"}},
+      {"byte 26 ends the file", "username: u\x1a\r\npassword: p\r\n", {"u", "", "0"}},
+      {"last line without line end", "password: p", {"", "p", "0"}},
+      {"byte-order mark", "\xEF\xBB\xBFusername: u\r\npassword: p\r\n", {"", "p", "0"}},
+      {"16-bit encoding", std::string("u\0s\0e\0r\0:\0 \0x\0\r\0\n\0", 18), {"", "", "0"}},
+      {"zero bytes in a value", std::string("password: a\0b\r\n", 16), {"", std::string("a\0b", 3), "0"}},
+  };
+  for (const FileCase& c : cases) {
+    for (const std::size_t chunk : {std::size_t{4096}, std::size_t{1}, std::size_t{7}}) {
+      Reset();
+      MemoryFile file{c.bytes, chunk};
+      ApplySettings(file.Source());
+      const Settings got = Current();
+      EXPECT_EQ(got.user_name, c.expected.user_name) << c.what << ", chunk " << chunk;
+      EXPECT_EQ(got.password, c.expected.password) << c.what << ", chunk " << chunk;
+      EXPECT_EQ(got.address_index, c.expected.address_index) << c.what << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST_F(SettingsTest, AFailedReadInsideALineDropsThatLineAndKeepsTheEarlierOnes) {
+  const std::string bytes = "username: u\r\npassword: p\r\n";
+  MemoryFile file{bytes, 4, bytes.find("p\r")};
+  ApplySettings(file.Source());
+  EXPECT_EQ(UserName.View(), "u");
+  EXPECT_EQ(Password.View(), "");
+}
+
+TEST_F(SettingsTest, AFailedLineEndDropsTheLine) {
+  const std::string bytes = "username: u\r\n";
+  MemoryFile file{bytes, 1, bytes.size() - 1};  // fails while looking for the LF
+  ApplySettings(file.Source());
+  EXPECT_EQ(UserName.View(), "");
+}
+
+TEST_F(SettingsTest, AFailedEndTestEndsTheRun) {
+  const std::string bytes = "username: u\r\n";
+  MemoryFile file{bytes, 4096, bytes.size()};
+  EXPECT_EXIT(ApplySettings(file.Source()), testing::ExitedWithCode(1),
+              "input/output error reading quorval.ini at settings.cpp");
+}
+
+// LoadSettings on real files in a directory of its own.
+class SettingsFileTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    previous_ = std::filesystem::current_path();
+    char pattern[] = "/tmp/quorval-settings-XXXXXX";
+    directory_ = mkdtemp(pattern);
+    std::filesystem::current_path(directory_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+  static void Write(const std::string& bytes) {
+    std::FILE* file = std::fopen("quorval.ini", "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  std::filesystem::path previous_;
+  std::filesystem::path directory_;
+};
+
+TEST_F(SettingsFileTest, ReadsTheFileInTheCurrentDirectory) {
+  Write("username: demo\r\npassword: pw\r\nuseip#: 2\r\n");
+  LoadSettings();
+  EXPECT_EQ(UserName.View(), "demo");
+  EXPECT_EQ(Password.View(), "pw");
+  EXPECT_EQ(AddressIndex.View(), "2");
+}
+
+TEST_F(SettingsFileTest, AMissingFileOrADirectoryChangesNothing) {
+  LoadSettings();
+  EXPECT_EQ(AddressIndex.View(), "0");
+  std::filesystem::create_directory("quorval.ini");
+  LoadSettings();
+  EXPECT_EQ(UserName.View(), "");
+  EXPECT_EQ(AddressIndex.View(), "0");
+}
+
+TEST_F(SettingsFileTest, ALargeFileIsReadThroughTheBuffer) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += "comment line " + std::to_string(i) + "\r\n";
+  bytes += "username: last\r\n";
+  Write(bytes);
+  LoadSettings();
+  EXPECT_EQ(UserName.View(), "last");
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> CommandWords(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words;
+  std::istringstream launcher(std::getenv("QUORVAL_LAUNCHER") ? std::getenv("QUORVAL_LAUNCHER") : "");
+  for (std::string word; launcher >> word;) words.push_back(word);
+  const char* program = std::getenv("QUORVAL_PROGRAM");
+  words.emplace_back(program != nullptr ? program : "quorval");
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return words;
+}
+
+// In the child: standard output as the case asks, then the program.
+[[noreturn]] void StartChild(const std::string& directory, Output output, int out_fd, int err_fd,
+                             const std::vector<std::string>& words) {
+  if (::chdir(directory.c_str()) != 0) ::_exit(126);
+  ::dup2(err_fd, STDERR_FILENO);
+  ::close(STDIN_FILENO);
+  if (output == Output::kClosed) {
+    ::close(STDOUT_FILENO);
+  } else if (output == Output::kFull) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, STDOUT_FILENO);
+  } else {
+    ::dup2(out_fd, STDOUT_FILENO);
+  }
+  std::vector<char*> argv;
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  ::signal(SIGPIPE, SIG_DFL);  // as a user's shell leaves it
+  ::execvp(argv[0], argv.data());
+  ::_exit(127);
+}
+
+// Reads both pipes until they close or the limit passes.
+void Collect(int out_fd, int err_fd, RunResult& result, std::chrono::steady_clock::time_point end) {
+  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open_count = (out_fd >= 0 ? 1 : 0) + 1;
+  if (out_fd < 0) fds[0].fd = -1;
+  while (open_count > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    if (::poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (count > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(count));
+      } else if (count == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+        --open_count;
+      }
+    }
+  }
+}
+
+int WaitForExit(pid_t child, std::chrono::steady_clock::time_point end) {
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (std::chrono::steady_clock::now() >= end) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return -1;
+    }
+    ::usleep(1000);
+  }
+}
+
+}  // namespace
+
+WorkDirectory::WorkDirectory() {
+  char pattern[] = "/tmp/quorval-e2e-XXXXXX";
+  path_ = ::mkdtemp(pattern);
+}
+
+WorkDirectory::~WorkDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void WorkDirectory::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+}
+
+RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options) {
+  int out_pipe[2];
+  int err_pipe[2];
+  if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) return {};
+  const std::vector<std::string> words = CommandWords(options.arguments);
+  if (options.output == Output::kReaderGone) {
+    // Gone before the program starts, so that its very first write meets no reader.
+    ::close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) StartChild(directory.Path(), options.output, out_pipe[1], err_pipe[1], words);
+  ::close(out_pipe[1]);
+  ::close(err_pipe[1]);
+  RunResult result;
+  const auto end = start + options.limit;
+  Collect(out_pipe[0], err_pipe[0], result, end);
+  result.exit_code = WaitForExit(child, end);
+  result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  if (out_pipe[0] >= 0) ::close(out_pipe[0]);
+  ::close(err_pipe[0]);
+  return result;
+}
+
+std::string MachineHostName() {
+  char name[256] = {};
+  ::gethostname(name, sizeof name - 1);
+  return name[0] != '\0' ? name : "amnesiac";
+}

@@ -1,0 +1,48 @@
+// Runs the program under test as a user would: in a working directory of its
+// own, with its standard output captured byte for byte.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+enum class Output {
+  kPipe,         // captured
+  kClosed,       // standard output not open at all
+  kFull,         // /dev/full: every write fails with "no space left"
+  kReaderGone,   // a pipe whose reader has already closed it
+};
+
+struct RunResult {
+  int exit_code = -1;  // -1 when it had to be killed
+  std::string out;
+  std::string err;
+  std::chrono::milliseconds elapsed{0};
+};
+
+// A temporary working directory, removed with the object.
+class WorkDirectory {
+ public:
+  WorkDirectory();
+  ~WorkDirectory();
+  WorkDirectory(const WorkDirectory&) = delete;
+  WorkDirectory& operator=(const WorkDirectory&) = delete;
+
+  const std::string& Path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  void WriteSettings(const std::string& bytes) const { Write("quorval.ini", bytes); }
+
+ private:
+  std::string path_;
+};
+
+struct RunOptions {
+  std::vector<std::string> arguments;
+  Output output = Output::kPipe;
+  std::chrono::milliseconds limit{30000};
+};
+
+RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options);
+
+// The host name the program reports for this machine.
+std::string MachineHostName();

@@ -1,0 +1,25 @@
+// The console report as the suite expects it, line by line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline const std::string kBullet = "\xFE ";
+inline const std::string kBanner = "QUORVAL v0.01 - Copyright (c) 2026 the QUORVAL authors";
+
+// Splits the output at CR LF; false when any byte follows the last CR LF.
+inline bool SplitLines(const std::string& out, std::vector<std::string>& lines) {
+  lines.clear();
+  std::size_t at = 0;
+  for (std::size_t end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    lines.push_back(out.substr(at, end - at));
+  }
+  return at == out.size();
+}
+
+// The lines before the connection: banner, empty line, where, who and whom.
+inline std::vector<std::string> Opening(const std::string& running_at, const std::string& user,
+                                        const std::string& host) {
+  return {kBanner, "", kBullet + "Running at: " + running_at, kBullet + "Username  : " + user,
+          kBullet + "Contacting: " + host};
+}

@@ -1,0 +1,102 @@
+// The report of a whole run, byte for byte, and how a run ends when its
+// console cannot be written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "report_lines.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+std::vector<std::string> Lines(const RunResult& result) {
+  std::vector<std::string> lines;
+  EXPECT_TRUE(SplitLines(result.out, lines)) << "output does not end with CR LF";
+  return lines;
+}
+
+// "Running at" names this machine; its address is the machine's, checked elsewhere.
+void ExpectRunningAt(const std::string& line) {
+  EXPECT_EQ(line.rfind(kBullet + "Running at: " + MachineHostName() + " (", 0), 0U) << line;
+  EXPECT_EQ(line.back(), ')') << line;
+}
+
+struct HostCase {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::string contacted;
+};
+
+TEST(RunReport, ShowsTheHostFromArgumentOneOrTheDefault) {
+  const HostCase cases[] = {
+      {"no argument", {}, QUORVAL_DEFAULT_SERVER_HOST},
+      {"further arguments ignored", {"127.0.0.7", "extra"}, "127.0.0.7"},
+      {"an empty first argument", {"", "127.0.0.8"}, "127.0.0.8"},
+      {"blank kept inside", {"my host"}, "my host"},
+      {"cut at 255 bytes", {std::string(300, 'h')}, std::string(255, 'h')},
+  };
+  for (const HostCase& c : cases) {
+    WorkDirectory directory;
+    const RunResult result = RunProgram(directory, {c.arguments});
+    const std::vector<std::string> lines = Lines(result);
+    ASSERT_EQ(lines.size(), 7U) << c.what << "\n" << result.out;
+    EXPECT_EQ(lines[4], kBullet + "Contacting: " + c.contacted) << c.what;
+    EXPECT_EQ(lines[5].rfind(kBullet + "Connection failed (", 0), 0U) << c.what;
+    EXPECT_EQ(lines[6], kBullet + "Done.") << c.what;
+    EXPECT_EQ(result.exit_code, 0) << c.what;
+  }
+}
+
+TEST(RunReport, ShowsTheAccountFromTheSettingsFileAndNeverThePassword) {
+  WorkDirectory directory;
+  directory.WriteSettings("username: demo\xE9 user\r\npassword: pa55-w0rd\r\n");
+  const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
+  const std::vector<std::string> lines = Lines(result);
+  ASSERT_GE(lines.size(), 7U) << result.out;
+  EXPECT_EQ(lines[0], kBanner);
+  EXPECT_EQ(lines[1], "");
+  ExpectRunningAt(lines[2]);
+  EXPECT_EQ(lines[3], kBullet + "Username  : demo\xE9 user");
+  EXPECT_EQ(result.out.find("pa55-w0rd"), std::string::npos);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(RunReport, AnEmptyUserNameLeavesTheLabelAlone) {
+  WorkDirectory directory;
+  const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
+  const std::vector<std::string> lines = Lines(result);
+  ASSERT_GE(lines.size(), 4U);
+  EXPECT_EQ(lines[3], kBullet + "Username  : ");
+}
+
+struct OutputCase {
+  const char* what;
+  Output output;
+  std::string error;  // what the report names, after "input/output error writing to standard output"
+};
+
+TEST(RunReport, AConsoleThatCannotBeWrittenEndsTheRunWithExitCode1) {
+  const OutputCase cases[] = {
+      {"standard output on /dev/full", Output::kFull, "No space left on device (28)"},
+      {"standard output closed", Output::kClosed, "Bad file descriptor (9)"},
+      {"a pipe whose reader is gone", Output::kReaderGone, "Broken pipe (32)"},
+  };
+  for (const OutputCase& c : cases) {
+    WorkDirectory directory;
+    // A settings file that is a FIFO with no writer: opening it would hang the run,
+    // so a run that stops at the banner ends at once.
+    ASSERT_EQ(::mkfifo((directory.Path() + "/quorval.ini").c_str(), 0600), 0);
+    const RunResult result = RunProgram(directory, {{"127.0.0.1"}, c.output, milliseconds(5000)});
+    EXPECT_EQ(result.exit_code, 1) << c.what << ": killed by a signal or hung";
+    EXPECT_NE(result.err.find("input/output error writing to standard output at "),
+              std::string::npos) << c.what << ": " << result.err;
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << c.what << ": " << result.err;
+    EXPECT_LT(result.elapsed, milliseconds(3000)) << c.what;
+  }
+}
+
+}  // namespace
