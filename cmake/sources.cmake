@@ -8,7 +8,9 @@ set(QUORVAL_SHARED_SOURCES
   src/client/server_host.cpp
   src/client/settings.cpp
   src/client/update_run.cpp
-  src/net/network_stand_in.cpp
+  src/net/local_address.cpp
+  src/net/socket_errors.cpp
+  src/net/socket_layer.cpp
 )
 
 set(QUORVAL_PLATFORM_SOURCES
@@ -16,6 +18,9 @@ set(QUORVAL_PLATFORM_SOURCES
   src/client/console-${QUORVAL_PLATFORM}.cpp
   src/client/process-${QUORVAL_PLATFORM}.cpp
   src/client/settings_file-${QUORVAL_PLATFORM}.cpp
+  src/net/local_address-${QUORVAL_PLATFORM}.cpp
+  src/net/socket_errors-${QUORVAL_PLATFORM}.cpp
+  src/net/socket_layer-${QUORVAL_PLATFORM}.cpp
 )
 
 set(QUORVAL_UNIT_TESTS
@@ -24,4 +29,13 @@ set(QUORVAL_UNIT_TESTS
   src/client/command_line_test.cpp
   src/client/fault_test.cpp
   src/client/settings_test.cpp
+  src/net/local_address_test.cpp
+  src/net/socket_errors_test.cpp
+  src/net/socket_layer_test.cpp
 )
+
+if(QUORVAL_PLATFORM STREQUAL "posix")
+  list(APPEND QUORVAL_PLATFORM_SOURCES src/net/socket_error_codes-posix.cpp)
+  list(APPEND QUORVAL_UNIT_TESTS src/net/socket_error_codes-posix_test.cpp
+    src/net/socket_test_peer-posix.cpp)
+endif()

@@ -4,9 +4,22 @@
 #include "net/ipv4_address.h"
 #include "text/short_text.h"
 
+// The machine's host name, or "amnesiac" when it gives none.
 ShortText LocalHostName();
 
-// The address at the position that AddressIndex names; 0.0.0.0 when none can be chosen.
+// The address of the machine's list at the position that AddressIndex names;
+// 0.0.0.0 when none can be chosen.
 Ipv4Address LocalAddress();
 
 ShortText AddressToText(Ipv4Address address);
+
+// The index rules on a given list: the index text read as a number (0 when it
+// is none), taken as 250 above 250; below 0 or past the end selects nothing.
+Ipv4Address SelectAddress(const AddressList& list, const ShortText& index_text);
+
+// The platform's parts (local_address-posix.cpp, local_address-win32.cpp).
+// Writes the zero-terminated name into the buffer; false when the call failed.
+bool MachineHostName(char* buffer, int size);
+// The machine's own addresses, in the order the system lists them; false when
+// it has none.
+bool MachineAddressList(const ShortText& host_name, AddressList& list);

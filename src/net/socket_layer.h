@@ -1,7 +1,7 @@
 // The program's only contact with the network: the run's one TCP connection
-// and the thin operations on it. Each wrapper is one platform call; the
-// platform's error codes come out in the Windows Sockets numbering on every
-// platform, so that one table of error texts serves all of them.
+// and the thin operations on it. Each wrapper is one platform call. Error codes
+// come out in the Windows Sockets numbering on every platform, so that one
+// table of error texts serves all of them.
 #pragma once
 
 #include <cstdint>
@@ -18,15 +18,48 @@ extern SocketHandle ClientSocket;
 extern bool NetworkStarted;
 extern ShortText ConnectError;
 
-// How long a connect may take before it fails with 10060, "Connection timed out".
+// How long a connect may take before it fails with 10060, "Connection timed out":
+// the platforms' own limits run from 21 s to over two minutes.
 extern std::int32_t ConnectBoundMs;
+
+// The socket address record of the one connect call, laid out as Windows
+// Sockets' sockaddr_in: family (2 bytes, little-endian), port (network order),
+// address (as delivered), eight zero bytes.
+struct SocketAddressRecord {
+  unsigned char bytes[16]{};
+};
+SocketAddressRecord MakeSocketAddress(Ipv4Address address, std::int32_t port);
 
 // Registers StopNetwork to run at every end of the process; called before the run.
 void InitialiseNetworkLayer();
 
+// Begins socket use once per run; the flag is set first, so a failed start is never repeated.
 void StartNetwork();
 void StopNetwork();
 
 // True when the connection to the host on ServerPort stands; otherwise the
 // reason is in ConnectError.
 bool ConnectToServer(const ShortText& host);
+
+std::uint16_t HostToNetWord(std::uint16_t value);
+
+// The first address of a name; all-ones when it does not resolve.
+Ipv4Address ResolveHost(const ShortText& host);
+
+// The platform's wrappers (socket_layer-posix.cpp, socket_layer-win32.cpp).
+void BeginSocketUse();
+void EndSocketUse();
+std::int32_t LastSocketError();
+SocketHandle SocketCreate(std::uint16_t family, std::uint16_t type, std::uint16_t protocol);
+// Gives up after ConnectBoundMs; the socket is left in blocking mode.
+int SocketConnect(SocketHandle socket, const SocketAddressRecord& record);
+int SetBlocking(SocketHandle socket, bool blocking);
+// True when data (or the peer's close) can be read within `wait_ms`; 0 polls.
+bool DataWaiting(SocketHandle socket, std::int32_t wait_ms);
+int SocketRead(SocketHandle socket, unsigned char* buffer, std::int32_t length, std::int32_t flags);
+int SocketWrite(SocketHandle socket, const unsigned char* bytes, std::int32_t length,
+                std::int32_t flags);
+Ipv4Address ParseAddress(const ShortText& text);
+// False when the name does not resolve.
+bool LookupHost(const ShortText& name, AddressList& list);
+void Pause(std::int32_t milliseconds);

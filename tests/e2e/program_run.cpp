@@ -20,7 +20,7 @@ std::vector<std::string> CommandWords(const std::vector<std::string>& arguments)
   std::istringstream launcher(std::getenv("QUORVAL_LAUNCHER") ? std::getenv("QUORVAL_LAUNCHER") : "");
   for (std::string word; launcher >> word;) words.push_back(word);
   const char* program = std::getenv("QUORVAL_PROGRAM");
-  words.emplace_back(program != nullptr ? program : "quorval");
+  words.emplace_back(program != nullptr && program[0] != '\0' ? program : QUORVAL_BUILT_PROGRAM);
   words.insert(words.end(), arguments.begin(), arguments.end());
   return words;
 }

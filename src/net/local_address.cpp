@@ -1,0 +1,40 @@
+#include "net/local_address.h"
+
+#include <cstring>
+
+#include "client/settings.h"
+
+namespace {
+constexpr std::int32_t kHighestIndex = 250;
+constexpr Ipv4Address kNoLocalAddress = 0;  // 0.0.0.0
+}  // namespace
+
+ShortText LocalHostName() {
+  char buffer[256];
+  std::memset(buffer, 0, sizeof buffer);
+  if (!MachineHostName(buffer, sizeof buffer)) buffer[0] = '\0';
+  buffer[sizeof buffer - 1] = '\0';  // at most 255 bytes of name
+  const auto* bytes = reinterpret_cast<const unsigned char*>(buffer);
+  const ShortText name(std::string_view(buffer, static_cast<std::size_t>(ZeroTerminatedLength(bytes))));
+  return name.Length() == 0 ? ShortText("amnesiac") : name;
+}
+
+Ipv4Address SelectAddress(const AddressList& list, const ShortText& index_text) {
+  std::int32_t index = TextToInt(index_text);
+  if (index > kHighestIndex) index = kHighestIndex;
+  if (index < 0 || index >= list.count) return kNoLocalAddress;
+  return list.address[index];
+}
+
+Ipv4Address LocalAddress() {
+  AddressList list;
+  if (!MachineAddressList(LocalHostName(), list)) return kNoLocalAddress;
+  return SelectAddress(list, AddressIndex);
+}
+
+ShortText AddressToText(Ipv4Address address) {
+  unsigned char octets[4];
+  std::memcpy(octets, &address, sizeof octets);
+  return JoinText(IntToText(octets[0]), ".", IntToText(octets[1]), ".", IntToText(octets[2]), ".",
+                  IntToText(octets[3]));
+}

@@ -1,0 +1,64 @@
+#include "net/local_address.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+Ipv4Address Octets(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+  const unsigned char octets[4] = {a, b, c, d};
+  Ipv4Address address = 0;
+  std::memcpy(&address, octets, sizeof address);
+  return address;
+}
+
+AddressList ListOf(int count) {
+  AddressList list;
+  for (int i = 0; i < count; ++i) list.Add(Octets(10, 0, static_cast<unsigned char>(i / 256), static_cast<unsigned char>(i % 256)));
+  return list;
+}
+
+struct IndexCase {
+  const char* index;
+  int list_size;
+  const char* expected;
+};
+
+TEST(LocalAddress, TheIndexSelectsFromTheList) {
+  const IndexCase cases[] = {
+      {"0", 3, "10.0.0.0"},       {"2", 3, "10.0.0.2"},
+      {"1", 1, "0.0.0.0"},        // past the end of a one-address list
+      {"-1", 3, "0.0.0.0"},       // below 0
+      {"two", 3, "10.0.0.0"},     // no number: the first
+      {"", 3, "10.0.0.0"},
+      {"1000", 3, "0.0.0.0"},     // taken as 250
+      {"1000", 251, "10.0.0.250"},
+      {"250", 251, "10.0.0.250"},
+      {"$2", 3, "10.0.0.2"},
+      {"0", 0, "0.0.0.0"},        // no address at all
+  };
+  for (const IndexCase& c : cases) {
+    EXPECT_EQ(AddressToText(SelectAddress(ListOf(c.list_size), c.index)).View(), c.expected)
+        << "index " << c.index << " of " << c.list_size;
+  }
+}
+
+TEST(LocalAddress, AListKeepsNoMoreThanAnIndexCanReach) {
+  EXPECT_EQ(ListOf(300).count, 251);
+}
+
+TEST(LocalAddress, WritesDottedQuads) {
+  EXPECT_EQ(AddressToText(0).View(), "0.0.0.0");
+  EXPECT_EQ(AddressToText(Octets(192, 168, 1, 20)).View(), "192.168.1.20");
+  EXPECT_EQ(AddressToText(Octets(10, 0, 0, 255)).View(), "10.0.0.255");
+  EXPECT_EQ(AddressToText(Octets(255, 255, 255, 255)).View(), "255.255.255.255");
+}
+
+TEST(LocalAddress, TheHostNameIsTheMachinesOwn) {
+  char name[256] = {};
+  ASSERT_TRUE(MachineHostName(name, sizeof name));
+  EXPECT_EQ(LocalHostName().View(), name[0] != '\0' ? name : "amnesiac");
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// BSD sockets behind the socket layer's wrappers.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+#include "net/socket_layer.h"
+#include "net/system_calls-posix.h"
+
+SystemCalls Sys = {::send, ::recv, ::poll, ::connect};
+
+namespace {
+
+std::int32_t last_error = 0;
+
+int Failed(int error_number) {
+  last_error = WinsockCode(error_number);
+  return kSocketError;
+}
+
+int Fd(SocketHandle socket) { return static_cast<int>(socket); }
+
+// Waits for the events on one descriptor, going on after an interrupted call
+// with the time that is left.
+int WaitFor(int fd, short events, std::int32_t wait_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  for (;;) {
+    pollfd entry{fd, events, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    const int ready = Sys.poll(&entry, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+    if (ready >= 0 || errno != EINTR) return ready;
+  }
+}
+
+// The connect of a non-blocking socket, bounded by ConnectBoundMs.
+int BoundedConnect(int fd, const sockaddr_in& address) {
+  int result = Sys.connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  if (result == 0) return 0;
+  if (errno != EINPROGRESS && errno != EINTR) return Failed(errno);
+  const int ready = WaitFor(fd, POLLOUT, ConnectBoundMs);
+  if (ready < 0) return Failed(errno);
+  if (ready == 0) return Failed(ETIMEDOUT);
+  int error = 0;
+  socklen_t length = sizeof error;
+  result = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+  if (result != 0) return Failed(errno);
+  return error == 0 ? 0 : Failed(error);
+}
+
+}  // namespace
+
+void BeginSocketUse() {}
+
+// The kernel releases the socket when the process ends.
+void EndSocketUse() {}
+
+std::int32_t LastSocketError() { return last_error; }
+
+SocketHandle SocketCreate(std::uint16_t family, std::uint16_t type, std::uint16_t protocol) {
+  const int fd = ::socket(family, type | SOCK_CLOEXEC, protocol);
+  if (fd < 0) {
+    Failed(errno);
+    return kInvalidSocket;
+  }
+  return static_cast<SocketHandle>(fd);
+}
+
+int SocketConnect(SocketHandle socket, const SocketAddressRecord& record) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  std::memcpy(&address.sin_port, record.bytes + 2, sizeof address.sin_port);
+  std::memcpy(&address.sin_addr, record.bytes + 4, sizeof address.sin_addr);
+  if (SetBlocking(socket, false) != 0) return kSocketError;
+  const int result = BoundedConnect(Fd(socket), address);
+  const std::int32_t error = last_error;
+  SetBlocking(socket, true);
+  last_error = error;
+  return result;
+}
+
+int SetBlocking(SocketHandle socket, bool blocking) {
+  const int flags = ::fcntl(Fd(socket), F_GETFL);
+  if (flags < 0) return Failed(errno);
+  const int wanted = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
+  return ::fcntl(Fd(socket), F_SETFL, wanted) == 0 ? 0 : Failed(errno);
+}
+
+bool DataWaiting(SocketHandle socket, std::int32_t wait_ms) {
+  const int ready = WaitFor(Fd(socket), POLLIN, wait_ms);
+  if (ready < 0) Failed(errno);
+  return ready > 0;
+}
+
+int SocketRead(SocketHandle socket, unsigned char* buffer, std::int32_t length,
+               std::int32_t flags) {
+  const ssize_t count = Sys.recv(Fd(socket), buffer, static_cast<std::size_t>(length), flags);
+  return count < 0 ? Failed(errno) : static_cast<int>(count);
+}
+
+int SocketWrite(SocketHandle socket, const unsigned char* bytes, std::int32_t length,
+                std::int32_t flags) {
+  // A peer that has gone away must show as a failed send, not end the process.
+  const ssize_t count =
+      Sys.send(Fd(socket), bytes, static_cast<std::size_t>(length), flags | MSG_NOSIGNAL);
+  return count < 0 ? Failed(errno) : static_cast<int>(count);
+}
+
+Ipv4Address ParseAddress(const ShortText& text) {
+  return ::inet_addr(TextToZeroTerminated(text).c_str());
+}
+
+bool LookupHost(const ShortText& name, AddressList& list) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int result = ::getaddrinfo(TextToZeroTerminated(name).c_str(), nullptr, &hints, &found);
+  if (result != 0) {
+    last_error = ResolverCode(result, errno);
+    return false;
+  }
+  for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+    Ipv4Address address = 0;
+    std::memcpy(&address, &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr,
+                sizeof address);
+    list.Add(address);
+  }
+  ::freeaddrinfo(found);
+  return true;
+}
+
+void Pause(std::int32_t milliseconds) {
+  if (milliseconds <= 0) return;
+  timespec left{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}

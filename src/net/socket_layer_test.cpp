@@ -1,0 +1,147 @@
+#include "net/socket_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "net/socket_test_peer.h"
+
+namespace {
+
+// The socket layer keeps its state for the whole run; each case starts a new run.
+class SocketLayerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    StartNetwork();
+    ClientSocket = kInvalidSocket;
+    ConnectError = "";
+    saved_port_ = ServerPort;
+    saved_bound_ = ConnectBoundMs;
+  }
+  void TearDown() override {
+    ServerPort = saved_port_;
+    ConnectBoundMs = saved_bound_;
+  }
+  std::int32_t saved_port_ = 0;
+  std::int32_t saved_bound_ = 0;
+};
+
+TEST(SocketAddress, HoldsFamilyPortAddressAndZeros) {
+  EXPECT_EQ(HostToNetWord(80), 0x5000);
+  EXPECT_EQ(HostToNetWord(0x1234), 0x3412);
+  const unsigned char octets[4] = {192, 0, 2, 7};
+  Ipv4Address address = 0;
+  std::memcpy(&address, octets, sizeof address);
+  const SocketAddressRecord record = MakeSocketAddress(address, 80);
+  const unsigned char expected[16] = {0x02, 0x00, 0x00, 0x50, 192, 0, 2, 7, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(record.bytes, expected, sizeof expected), 0);
+  // Only the low 16 bits of the port count.
+  EXPECT_EQ(MakeSocketAddress(address, 0x10050).bytes[3], 0x50);
+}
+
+TEST(SocketAddress, ParsesDottedAddressesAsTheyAreWritten) {
+  const Ipv4Address parsed = ParseAddress("192.0.2.7");
+  unsigned char octets[4];
+  std::memcpy(octets, &parsed, sizeof octets);
+  EXPECT_EQ(octets[0], 192);
+  EXPECT_EQ(octets[3], 7);
+  EXPECT_EQ(ParseAddress("255.255.255.255"), kNoAddress);
+  EXPECT_EQ(ParseAddress("localhost"), kNoAddress);
+  EXPECT_EQ(ParseAddress(""), kNoAddress);
+}
+
+TEST_F(SocketLayerTest, ConnectsToADottedAddressAndLeavesTheSocketNonBlocking) {
+  LoopbackListener listener;
+  ServerPort = listener.Port();
+  ASSERT_TRUE(ConnectToServer("127.0.0.1"));
+  EXPECT_EQ(ConnectError.View(), "");
+  EXPECT_NE(ClientSocket, kInvalidSocket);
+  unsigned char byte = 0;
+  EXPECT_EQ(SocketRead(ClientSocket, &byte, 1, 0), kSocketError);  // nothing yet, and no wait
+  EXPECT_EQ(LastSocketError(), 10035);
+  EXPECT_GE(listener.Accept(), 0);
+}
+
+TEST_F(SocketLayerTest, ConnectsToTheFirstAddressOfAName) {
+  LoopbackListener listener;
+  ServerPort = listener.Port();
+  EXPECT_TRUE(ConnectToServer("localhost")) << ConnectError.View();
+}
+
+TEST_F(SocketLayerTest, ARefusedConnectionSaysSo) {
+  ServerPort = RefusingPort();
+  EXPECT_FALSE(ConnectToServer("127.0.0.1"));
+  EXPECT_EQ(ConnectError.View(), "Unable to connect (Connection refused)");
+  EXPECT_NE(ClientSocket, kInvalidSocket);  // created, left unconnected
+}
+
+TEST_F(SocketLayerTest, TheAllOnesAddressIsNoAddress) {
+  LoopbackListener listener;
+  ServerPort = listener.Port();
+  EXPECT_FALSE(ConnectToServer("255.255.255.255"));
+  EXPECT_EQ(ConnectError.View().rfind("Unable to get hostname (", 0), 0U) << ConnectError.View();
+  EXPECT_EQ(ConnectError.View().back(), ')');
+}
+
+TEST_F(SocketLayerTest, AConnectThatNeverCompletesGivesUpAtTheBound) {
+  // A backlog of 0 with one connection queued: the kernel lets the next SYN wait.
+  LoopbackListener listener(0);
+  const int queued = listener.ConnectPlainly();
+  ASSERT_GE(queued, 0);
+  ServerPort = listener.Port();
+  ConnectBoundMs = 300;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(ConnectToServer("127.0.0.1"));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(ConnectError.View(), "Unable to connect (Connection timed out)");
+  EXPECT_GE(took, std::chrono::milliseconds(290));
+  EXPECT_LT(took, std::chrono::milliseconds(2000));
+}
+
+TEST_F(SocketLayerTest, DataWaitingSeesDataAndTheClose) {
+  LoopbackListener listener;
+  ServerPort = listener.Port();
+  ASSERT_TRUE(ConnectToServer("127.0.0.1"));
+  const int peer = listener.Accept();
+  EXPECT_FALSE(DataWaiting(ClientSocket, 0));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(DataWaiting(ClientSocket, 100));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(95));
+  const unsigned char hello[] = {'h', 'i'};
+  ASSERT_EQ(SocketWrite(static_cast<SocketHandle>(peer), hello, 2, 0), 2);
+  EXPECT_TRUE(DataWaiting(ClientSocket, 1000));
+  unsigned char got[4] = {};
+  EXPECT_EQ(SocketRead(ClientSocket, got, sizeof got, 0), 2);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 2), "hi");
+  ClosePeer(peer);
+  EXPECT_TRUE(DataWaiting(ClientSocket, 1000));  // the close reads as data: 0 bytes
+  EXPECT_EQ(SocketRead(ClientSocket, got, sizeof got, 0), 0);
+}
+
+TEST_F(SocketLayerTest, SendingToAPeerThatHasGoneFailsWithoutEndingTheProcess) {
+  LoopbackListener listener;
+  ServerPort = listener.Port();
+  ASSERT_TRUE(ConnectToServer("127.0.0.1"));
+  ClosePeer(listener.Accept());
+  const unsigned char bytes[1024] = {};
+  int result = 0;
+  for (int i = 0; i < 100 && result != kSocketError; ++i) {
+    result = SocketWrite(ClientSocket, bytes, sizeof bytes, 0);
+    Pause(5);
+  }
+  EXPECT_EQ(result, kSocketError);
+  EXPECT_TRUE(LastSocketError() == 10032 || LastSocketError() == 10054) << LastSocketError();
+}
+
+TEST(SocketLayer, StartsOnceAndPausesAsLongAsAsked) {
+  StartNetwork();
+  StartNetwork();
+  EXPECT_TRUE(NetworkStarted);
+  const auto start = std::chrono::steady_clock::now();
+  Pause(50);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+}
+
+}  // namespace

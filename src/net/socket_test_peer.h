@@ -1,0 +1,29 @@
+// A listening socket on 127.0.0.1 for the socket layer's tests: real loopback,
+// on a port of the system's choice.
+#pragma once
+
+#include <cstdint>
+
+class LoopbackListener {
+ public:
+  // A backlog of 0 with one connection already queued makes the next connect hang.
+  explicit LoopbackListener(int backlog = 8);
+  ~LoopbackListener();
+  LoopbackListener(const LoopbackListener&) = delete;
+  LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+  std::int32_t Port() const { return port_; }
+  // The next connection, or -1.
+  int Accept();
+  // A connection to this listener made outside the socket layer.
+  int ConnectPlainly();
+
+ private:
+  int fd_ = -1;
+  std::int32_t port_ = 0;
+};
+
+void ClosePeer(int fd);
+
+// A port on 127.0.0.1 that nothing listens on.
+std::int32_t RefusingPort();
