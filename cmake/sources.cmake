@@ -8,6 +8,9 @@ set(QUORVAL_SHARED_SOURCES
   src/client/server_host.cpp
   src/client/settings.cpp
   src/client/update_run.cpp
+  src/exchange/reply_reader.cpp
+  src/exchange/reply_result.cpp
+  src/exchange/update_request.cpp
   src/net/local_address.cpp
   src/net/socket_errors.cpp
   src/net/socket_layer.cpp
@@ -29,6 +32,9 @@ set(QUORVAL_UNIT_TESTS
   src/client/command_line_test.cpp
   src/client/fault_test.cpp
   src/client/settings_test.cpp
+  src/exchange/reply_reader_test.cpp
+  src/exchange/reply_result_test.cpp
+  src/exchange/update_request_test.cpp
   src/net/local_address_test.cpp
   src/net/socket_errors_test.cpp
   src/net/socket_layer_test.cpp

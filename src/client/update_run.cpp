@@ -3,6 +3,9 @@
 #include "client/command_line.h"
 #include "client/report.h"
 #include "client/settings.h"
+#include "exchange/reply_reader.h"
+#include "exchange/reply_result.h"
+#include "exchange/update_request.h"
 #include "net/local_address.h"
 #include "net/socket_layer.h"
 
@@ -20,6 +23,20 @@ void ReportWhereAndWho() {
   PrintReportLine({"Contacting: ", ServerHost.View()});
 }
 
+// The update itself, on the connection that stands.
+void ReportUpdate() {
+  PrintReportLine({"Contacted successfully, running CGI"});
+  SendRequest(BuildRequestLine(UserName, Password, LocalAddressText));
+  StatusCode = ReadStatusCode();
+  if (StatusCode == 200) {
+    PrintReportLine({"CGI run successfully, parsing return code"});
+    const ShortText message = ReturnCodeMessage(FindReplyTitle());
+    PrintReportLine({"Server returned \"", message.View(), "\""});
+  } else {
+    PrintReportLine({"Server returned HTTP error code ", IntToText(StatusCode).View()});
+  }
+}
+
 }  // namespace
 
 void UpdateRun() {
@@ -31,7 +48,7 @@ void UpdateRun() {
   StartNetwork();
   ReportWhereAndWho();
   if (ConnectToServer(ServerHost)) {
-    PrintReportLine({"Contacted successfully, running CGI"});
+    ReportUpdate();
   } else {
     PrintReportLine({"Connection failed (", ConnectError.View(), ")."});
   }

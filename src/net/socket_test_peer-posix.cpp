@@ -40,6 +40,23 @@ int LoopbackListener::ConnectPlainly() {
 
 void ClosePeer(int fd) { ::close(fd); }
 
+std::string ReceiveRequest(int fd) {
+  std::string request;
+  char byte = 0;
+  while (request.find("\r\n\r\n") == std::string::npos && ::recv(fd, &byte, 1, 0) == 1) {
+    request += byte;
+  }
+  return request;
+}
+
+void SendToPeer(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+}
+
 std::int32_t RefusingPort() {
   // Bound but never listening: the port stays ours, and a connect to it is refused.
   static const int fd = [] {

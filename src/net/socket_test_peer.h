@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class LoopbackListener {
  public:
@@ -24,6 +26,10 @@ class LoopbackListener {
 };
 
 void ClosePeer(int fd);
+
+// The bytes a peer receives up to and including the first empty line, or up to its close.
+std::string ReceiveRequest(int fd);
+void SendToPeer(int fd, std::string_view bytes);
 
 // A port on 127.0.0.1 that nothing listens on.
 std::int32_t RefusingPort();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 struct ShortText {
   static constexpr int kCapacity = 255;
@@ -16,6 +17,12 @@ struct ShortText {
   ShortText(std::string_view source);  // NOLINT(google-explicit-constructor)
   ShortText(const char* zero_terminated)  // NOLINT(google-explicit-constructor)
       : ShortText(std::string_view(zero_terminated)) {}
+  // Any other byte run with a view of itself, such as a std::string.
+  template <typename Bytes>
+    requires(std::is_convertible_v<const Bytes&, std::string_view> &&
+             !std::is_convertible_v<const Bytes&, const char*>)
+  ShortText(const Bytes& source)  // NOLINT(google-explicit-constructor)
+      : ShortText(std::string_view(source)) {}
 
   int Length() const { return length; }
   std::string_view View() const { return {reinterpret_cast<const char*>(bytes), length}; }

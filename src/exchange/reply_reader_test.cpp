@@ -1,0 +1,97 @@
+#include "exchange/reply_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exchange/capture_for_test.h"
+
+namespace {
+
+// Every line up to the end of the capture, and the position after each.
+std::vector<std::string> AllLines(std::string_view capture) {
+  LoadCapture(capture);
+  std::vector<std::string> lines;
+  while (ReplyPos < ReplyLen) lines.emplace_back(ReadReplyLine().View());
+  return lines;
+}
+
+struct LinesCase {
+  const char* what;
+  std::string capture;
+  std::vector<std::string> lines;
+};
+
+TEST(ReadReplyLine, EndsLinesAtCrWithAnOptionalLf) {
+  const LinesCase cases[] = {
+      {"CR alone ends a line", "a\rb\r\n", {"a", "b"}},
+      {"CR CR LF", "a\r\r\n", {"a", ""}},
+      {"LF alone is a byte", "a\nb\r\n", {"a\nb"}},
+      {"a CR at the very end", "x\r", {"x"}},
+      {"bytes after the last CR", "a\r\nx", {"a", ""}},  // the call that meets the end gives ""
+      {"no CR at all", "HTTP/1.0 200 OK\n\n", {""}},
+      {"LF CR", "a\n\rb\r", {"a\n", "b"}},
+  };
+  for (const LinesCase& c : cases) EXPECT_EQ(AllLines(c.capture), c.lines) << c.what;
+}
+
+TEST(ReadReplyLine, KeepsTheFirst255BytesOfALongLine) {
+  LoadCapture(std::string(300, 'x') + "\r\nnext\r\n");
+  EXPECT_EQ(ReadReplyLine().View(), std::string(255, 'x'));
+  EXPECT_EQ(ReadReplyLine().View(), "next");
+}
+
+TEST(ReadReplyLine, AfterTheEndGivesEmptyTextsAndStays) {
+  LoadCapture("a\r\nrest");
+  ReadReplyLine();
+  EXPECT_EQ(ReadReplyLine().View(), "");
+  EXPECT_EQ(PendingLine.View(), "rest");  // kept, never returned as a line
+  EXPECT_EQ(ReadReplyLine().View(), "");
+  EXPECT_EQ(ReplyPos, ReplyLen);
+}
+
+struct StatusCase {
+  std::string capture;
+  std::int32_t status;
+};
+
+TEST(ReadStatusCode, ReadsPositionsTenToTwelve) {
+  const StatusCase cases[] = {
+      {"HTTP/1.0 200 OK\r\n\r\n", 200},
+      {"HTTP/1.1 200 OK\r\n\r\n", 200},
+      {"HTTP/1.0 404 Not Found\r\n\r\n", 404},
+      {"HTTP/1.0 2000 OK\r\n\r\n", 200},   // three bytes only
+      {"HTTP/1.0  200 OK\r\n\r\n", 20},    // ' 20': the blank is skipped
+      {"HTTP/1.0 -12\r\n\r\n", -12},
+      {"HTTP/1.0 20\r\n", 20},
+      {"HTTP/1.0\r\n", 0},                 // shorter than 10 bytes
+      {"HTTP/1.0 abc\r\n", 0},
+      {"", 0},
+      {"HTTP/1.0 200 OK\n\n", 0},          // no CR: the first read meets the end
+  };
+  for (const StatusCase& c : cases) {
+    LoadCapture(c.capture);
+    EXPECT_EQ(ReadStatusCode(), c.status) << c.capture;
+  }
+}
+
+TEST(ReadStatusCode, ConsumesTheHeaderBlockUpToItsEmptyLine) {
+  LoadCapture("HTTP/1.0 200 OK\r\nA: 1\r\nB: 2\r\n\r\nbody\r\n");
+  EXPECT_EQ(ReadStatusCode(), 200);
+  EXPECT_EQ(ReadReplyLine().View(), "body");
+
+  LoadCapture("HTTP/1.0 200 OK\r\n\r\nbody\r\n");  // no header lines at all
+  EXPECT_EQ(ReadStatusCode(), 200);
+  EXPECT_EQ(ReadReplyLine().View(), "body");
+}
+
+TEST(ReadStatusCode, ReadsAtMost201HeaderLines) {
+  std::string capture = "HTTP/1.0 200 OK\r\n";
+  for (int i = 1; i <= 250; ++i) capture += "H" + std::to_string(i) + "\r\n";
+  LoadCapture(capture);
+  EXPECT_EQ(ReadStatusCode(), 200);
+  EXPECT_EQ(ReadReplyLine().View(), "H202");
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Tags are removed from the work text one by one; the text outside tags
+// accumulates over the body's lines until a closing title tag is met, and the
+// trimmed rest at that moment is the title.
+#include "exchange/reply_result.h"
+
+#include "client/update_run.h"
+#include "exchange/reply_reader.h"
+#include "exchange/update_request.h"
+
+namespace {
+
+constexpr int kLineLimit = 200;  // the scan stops once it has read more lines than this
+constexpr unsigned char kBlank = 32;
+
+struct ReturnCode {
+  std::int32_t code;
+  const char* message;
+};
+
+constexpr ReturnCode kReturnCodes[] = {
+    {1000, "Username already exists"},
+    {1001, "Passwords do not match"},
+    {1002, "Incorrect password entered"},
+    {1003, "Username field is missing from URL"},
+    {1004, "Password field is missing from URL"},
+    {1005, "Password2 field is missing from URL"},
+    {1006, "Description field is missing from URL"},
+    {1007, "Email field is missing from URL"},
+    {1008, "Successfully added to the userbase"},
+    {1009, "Invalid email address entered"},
+    {1010, "DNS add failure (system error)"},
+    {1011, "Duplicate email address"},
+    {1012, "Domainname of email address is invalid (blacklisted?)"},
+    {1013, "IP address to update to is missing"},
+    {1014, "Unknown username"},
+    {1015, "Updated successfully"},
+    {1016, "Realname is missing"},
+    {1017, "Record updated successfully"},
+    {1018, "Account has been activated"},
+    {1019, "Your password has been mailed"},
+    {1020, "Username is invalid (reserved?)"},
+    {1021, "(dohh)"},
+};
+
+// Blanks at both ends, but never the last byte: a rest of blanks alone stays one blank.
+ShortText TrimBlanks(ShortText text) {
+  while (text.Length() > 1 && text.At(1) == kBlank) CutText(text, 1, 1);
+  while (text.Length() > 1 && text.At(text.Length()) == kBlank) CutText(text, text.Length(), 1);
+  return text;
+}
+
+// Removes the line's closed tags from PendingLine; an unclosed one stays for the next line.
+void ScanLine(ShortText& title) {
+  for (std::int32_t open = FindText("<", PendingLine); open > 0;
+       open = FindText("<", PendingLine)) {
+    const std::int32_t after = FindText(">", SubText(PendingLine, open + 1, ShortText::kCapacity));
+    if (after == 0) return;
+    const ShortText tag = SubText(PendingLine, open, after + 1);
+    CutText(PendingLine, open, tag.Length());
+    if (TextEquals(tag, "</TITLE>")) title = TrimBlanks(PendingLine);
+  }
+}
+
+}  // namespace
+
+ShortText FindReplyTitle() {
+  ShortText title;
+  for (int lines = 1;; ++lines) {
+    PendingLine = ReadReplyLine();
+    ScanLine(title);
+    if (ReplyPos >= ReplyLen || title.Length() > 0 || lines > kLineLimit) break;
+  }
+  return title;
+}
+
+ShortText ReturnCodeMessage(const ShortText& title) {
+  StatusCode = TextToInt(title);
+  for (const ReturnCode& entry : kReturnCodes) {
+    if (entry.code == StatusCode) return entry.message;
+  }
+  return JoinText("Unknown return code, check for client updates (", title, ")");
+}

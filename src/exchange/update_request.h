@@ -1,0 +1,46 @@
+// The one update request and the capture of the service's reply.
+#pragma once
+
+#include <cstdint>
+
+#include "text/short_text.h"
+
+constexpr int kReplyCapacity = 5120;
+
+// The captured reply; its last byte is always zero.
+extern unsigned char ReplyBuffer[kReplyCapacity + 1];
+// The next byte the reply reader has not consumed.
+extern std::int32_t ReplyPos;
+// The bytes before the first zero byte of the capture.
+extern std::int32_t ReplyLen;
+
+// The request line is sent whole, however long its values: with every byte of
+// both values percent-encoded it reaches 1,614 bytes.
+struct RequestLine {
+  static constexpr int kCapacity = 2048;
+  char bytes[kCapacity];
+  int length = 0;
+
+  std::string_view View() const { return {bytes, static_cast<std::size_t>(length)}; }
+};
+
+// "GET /cgi-bin/cgi_updateip.exe?username=...&password=...&ipaddress=... HTTP/1.0",
+// with the user name and the password percent-encoded.
+RequestLine BuildRequestLine(const ShortText& user_name, const ShortText& password,
+                             const ShortText& address_text);
+
+// Sends the line and the empty line after it on ClientSocket, then captures
+// the reply until the service closes, 5120 bytes have come, 1000 ms have passed
+// since the first data or 15,250 ms since the send.
+void SendRequest(const RequestLine& line);
+
+// How long the capture waits; the tests shorten them.
+struct CaptureBounds {
+  std::int32_t since_send_ms = 15250;
+  std::int32_t since_first_data_ms = 1000;
+};
+extern CaptureBounds ReplyBounds;
+
+// Every byte outside A-Z a-z 0-9 - . _ ~ as '%' and two upper-case hex digits.
+// Returns the bytes written; `out` holds three times the input's bytes.
+int PercentEncode(std::string_view value, char* out);
