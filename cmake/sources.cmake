@@ -43,5 +43,6 @@ set(QUORVAL_UNIT_TESTS
 if(QUORVAL_PLATFORM STREQUAL "posix")
   list(APPEND QUORVAL_PLATFORM_SOURCES src/net/socket_error_codes-posix.cpp)
   list(APPEND QUORVAL_UNIT_TESTS src/net/socket_error_codes-posix_test.cpp
-    src/net/socket_test_peer-posix.cpp)
+    src/net/socket_test_peer-posix.cpp
+    src/exchange/update_request_faults-posix_test.cpp)
 endif()

@@ -1,0 +1,63 @@
+// The local update service on 127.0.0.1 port 80 of the test's own network
+// namespace, serving one connection on a thread while the program runs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "private_network.h"
+#include "program_run.h"
+#include "report_lines.h"
+#include "update_service.h"
+
+class ServiceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!InPrivateNetwork()) GTEST_SKIP() << "no private network namespace on this machine";
+    ASSERT_TRUE(service_.Listening()) << "port 80 of the private namespace is taken";
+    accounts_.Add("demo", "demo-password");
+  }
+
+  // Runs the program against the service playing `behaviour`, with these settings.
+  RunResult RunAgainst(const Behaviour& behaviour, const std::string& settings,
+                       RunOptions options = {{"127.0.0.1"}}) {
+    WorkDirectory directory;
+    directory.WriteSettings(settings);
+    request_.clear();
+    served_ = false;
+    std::thread serve([&] { served_ = service_.ServeOne(behaviour, accounts_, accept_ms_, request_); });
+    RunResult result = RunProgram(directory, options);
+    serve.join();
+    SplitLines(result.out, lines_);
+    return result;
+  }
+
+  // The address the run reported on its "Running at" line.
+  std::string ReportedAddress() const {
+    if (lines_.size() < 3) return "";
+    const std::string& line = lines_[2];
+    const std::size_t open = line.rfind('(');
+    return open == std::string::npos ? "" : line.substr(open + 1, line.size() - open - 2);
+  }
+
+  std::string ExpectedRequest(const std::string& encoded_user, const std::string& encoded_password) const {
+    return "GET /cgi-bin/cgi_updateip.exe?username=" + encoded_user + "&password=" +
+           encoded_password + "&ipaddress=" + ReportedAddress() + " HTTP/1.0\r\n\r\n";
+  }
+
+  // The report from the connection on: what the exchange printed, then "Done.".
+  std::vector<std::string> AfterContacting() const {
+    return lines_.size() > 5 ? std::vector<std::string>(lines_.begin() + 5, lines_.end())
+                             : std::vector<std::string>{};
+  }
+
+  UpdateService service_{"127.0.0.1", 80};
+  Accounts accounts_;
+  int accept_ms_ = 20000;
+  bool served_ = false;
+  std::string request_;
+  std::vector<std::string> lines_;
+};

@@ -1,0 +1,45 @@
+// quorval-update-service: a small local update service for the demo and for
+// trying the client by hand.
+//   quorval-update-service [--address A] [--port P] [--accounts FILE] [--count N]
+// Answers N updates (0: until stopped) from the accounts file, lines "name:password".
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "update_service.h"
+
+int main(int argc, char** argv) {
+  std::string address = "127.0.0.1";
+  int port = 80;
+  int count = 0;
+  Accounts accounts;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    const std::string value = argv[i + 1];
+    if (option == "--address") address = value;
+    if (option == "--port") port = std::atoi(value.c_str());
+    if (option == "--count") count = std::atoi(value.c_str());
+    if (option == "--accounts") {
+      std::ifstream file(value, std::ios::binary);
+      std::stringstream text;
+      text << file.rdbuf();
+      accounts = Accounts::Parse(text.str());
+    }
+  }
+  UpdateService service(address, port);
+  if (!service.Listening()) {
+    std::fprintf(stderr, "quorval-update-service: cannot listen on %s port %d: %s\n",
+                 address.c_str(), port, std::strerror(errno));
+    return 1;
+  }
+  std::fprintf(stderr, "quorval-update-service: listening on %s port %d\n", address.c_str(),
+               service.Port());
+  for (int served = 0; count == 0 || served < count;) {
+    std::string request;
+    if (service.ServeOne(Behaviour{}, accounts, 1000, request)) ++served;
+  }
+  return 0;
+}

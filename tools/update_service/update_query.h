@@ -1,0 +1,14 @@
+// The request line of an update as the service reads it.
+#pragma once
+
+#include <map>
+#include <string>
+
+struct UpdateQuery {
+  bool is_update = false;  // a GET of /cgi-bin/cgi_updateip.exe
+  std::map<std::string, std::string> parameters;  // percent-decoded
+};
+
+UpdateQuery ParseUpdateRequest(const std::string& request);
+
+std::string PercentDecode(const std::string& text);

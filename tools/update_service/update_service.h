@@ -1,0 +1,52 @@
+// A small local update service: the demo's peer and the tests' peer. It plays
+// the real service's answer from its accounts, or, for tests, whatever a case
+// asks for, and hands back the exact bytes of the request it received.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "accounts.h"
+
+struct ReplyPart {
+  int pause_ms = 0;  // before the part is sent
+  std::string bytes;
+};
+
+struct Behaviour {
+  enum class Kind {
+    kAnswer,       // the reply the accounts give, then close
+    kCanned,       // the parts, then close (or hold the connection open)
+    kSilent,       // read the request, never answer
+    kCloseAtOnce,  // read the request, close without answering
+    kReset,        // read the request, reset the connection
+    kNeverRead,    // accept and never read
+  };
+  Kind kind = Kind::kAnswer;
+  std::vector<ReplyPart> parts;
+  bool hold_open = false;  // after the parts, until the client closes
+};
+
+// The service's reply for a request: 200 with the return code in the title,
+// or 404 for anything but an update.
+std::string AnswerFor(const std::string& request, const Accounts& accounts);
+
+class UpdateService {
+ public:
+  UpdateService(const std::string& address, int port);
+  ~UpdateService();
+  UpdateService(const UpdateService&) = delete;
+  UpdateService& operator=(const UpdateService&) = delete;
+
+  bool Listening() const { return listener_ >= 0; }
+  int Port() const { return port_; }
+
+  // Waits up to `accept_ms` for one connection and plays the behaviour on it.
+  // False when no client came; `request` holds what the client sent.
+  bool ServeOne(const Behaviour& behaviour, const Accounts& accounts, int accept_ms,
+                std::string& request);
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+};
