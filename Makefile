@@ -12,8 +12,8 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET)
 
-test: build
-	@ctest --preset $(PRESET)
+test: deps
+	@scripts/test
 
 demo: build
 	@scripts/demo build/$(PRESET)

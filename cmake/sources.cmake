@@ -43,6 +43,15 @@ set(QUORVAL_UNIT_TESTS
 if(QUORVAL_PLATFORM STREQUAL "posix")
   list(APPEND QUORVAL_PLATFORM_SOURCES src/net/socket_error_codes-posix.cpp)
   list(APPEND QUORVAL_UNIT_TESTS src/net/socket_error_codes-posix_test.cpp
+    src/client/command_line-posix_test.cpp
     src/net/socket_test_peer-posix.cpp
     src/exchange/update_request_faults-posix_test.cpp)
+endif()
+
+if(QUORVAL_PLATFORM STREQUAL "win32")
+  # The socket error texts as a string table in every executable that looks them up.
+  set(QUORVAL_RESOURCES ${PROJECT_SOURCE_DIR}/resources/quorval.rc)
+  set_source_files_properties(${QUORVAL_RESOURCES} PROPERTIES
+    INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/resources)
+  list(APPEND QUORVAL_UNIT_TESTS src/net/socket_test_peer-win32.cpp)
 endif()

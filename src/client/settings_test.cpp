@@ -1,12 +1,11 @@
 #include "client/settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace {
@@ -133,8 +132,9 @@ class SettingsFileTest : public SettingsTest {
   void SetUp() override {
     SettingsTest::SetUp();
     previous_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/quorval-settings-XXXXXX";
-    directory_ = mkdtemp(pattern);
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("quorval-settings-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(directory_);
     std::filesystem::current_path(directory_);
   }
   void TearDown() override {

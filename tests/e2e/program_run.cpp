@@ -15,10 +15,15 @@
 
 namespace {
 
-std::vector<std::string> CommandWords(const std::vector<std::string>& arguments) {
+std::vector<std::string> LauncherWords() {
   std::vector<std::string> words;
   std::istringstream launcher(std::getenv("QUORVAL_LAUNCHER") ? std::getenv("QUORVAL_LAUNCHER") : "");
   for (std::string word; launcher >> word;) words.push_back(word);
+  return words;
+}
+
+std::vector<std::string> CommandWords(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = LauncherWords();
   const char* program = std::getenv("QUORVAL_PROGRAM");
   words.emplace_back(program != nullptr && program[0] != '\0' ? program : QUORVAL_BUILT_PROGRAM);
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -126,6 +131,30 @@ RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options) 
   if (out_pipe[0] >= 0) ::close(out_pipe[0]);
   ::close(err_pipe[0]);
   return result;
+}
+
+void RunProgramPlainly(const std::vector<std::string>& words) {
+  std::vector<std::string> command = LauncherWords();
+  command.insert(command.end(), words.begin(), words.end());
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+bool TargetIsWindows() {
+  const char* target = std::getenv("QUORVAL_TARGET");
+  return target != nullptr && std::strcmp(target, "win32") == 0;
 }
 
 std::string MachineHostName() {

@@ -44,5 +44,11 @@ struct RunOptions {
 
 RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options);
 
+// Runs the launcher with these words instead of the program, output discarded.
+void RunProgramPlainly(const std::vector<std::string>& words);
+
+// True when the program under test is the Windows build.
+bool TargetIsWindows();
+
 // The host name the program reports for this machine.
 std::string MachineHostName();

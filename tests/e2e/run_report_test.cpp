@@ -76,16 +76,22 @@ TEST(RunReport, AnEmptyUserNameLeavesTheLabelAlone) {
 struct OutputCase {
   const char* what;
   Output output;
-  std::string error;  // what the report names, after "input/output error writing to standard output"
+  std::string posix_error;                 // what the report names on POSIX
+  std::vector<std::string> windows_errors;  // one of these on Windows
 };
 
 TEST(RunReport, AConsoleThatCannotBeWrittenEndsTheRunWithExitCode1) {
   const OutputCase cases[] = {
-      {"standard output on /dev/full", Output::kFull, "No space left on device (28)"},
-      {"standard output closed", Output::kClosed, "Bad file descriptor (9)"},
-      {"a pipe whose reader is gone", Output::kReaderGone, "Broken pipe (32)"},
+      {"standard output on /dev/full", Output::kFull, "No space left on device (28)", {"(112)"}},
+      {"standard output closed", Output::kClosed, "Bad file descriptor (9)", {"(6)"}},
+      // Windows reports a pipe without a reader as broken, being closed or not connected.
+      {"a pipe whose reader is gone", Output::kReaderGone, "Broken pipe (32)",
+       {"(109)", "(232)", "(233)"}},
   };
   for (const OutputCase& c : cases) {
+    // Wine gives a program started with its standard output closed a handle
+    // that takes the writes; Windows gives it none, and the run fails as on POSIX.
+    if (TargetIsWindows() && c.output == Output::kClosed) continue;
     WorkDirectory directory;
     // A settings file that is a FIFO with no writer: opening it would hang the run,
     // so a run that stops at the banner ends at once.
@@ -94,7 +100,11 @@ TEST(RunReport, AConsoleThatCannotBeWrittenEndsTheRunWithExitCode1) {
     EXPECT_EQ(result.exit_code, 1) << c.what << ": killed by a signal or hung";
     EXPECT_NE(result.err.find("input/output error writing to standard output at "),
               std::string::npos) << c.what << ": " << result.err;
-    EXPECT_NE(result.err.find(c.error), std::string::npos) << c.what << ": " << result.err;
+    bool named = false;
+    for (const std::string& error : TargetIsWindows() ? c.windows_errors : std::vector{c.posix_error}) {
+      named = named || result.err.find(error) != std::string::npos;
+    }
+    EXPECT_TRUE(named) << c.what << ": " << result.err;
     EXPECT_LT(result.elapsed, milliseconds(3000)) << c.what;
   }
 }

@@ -1,0 +1,25 @@
+#include <windows.h>
+
+#include "client/settings_file.h"
+
+bool OpenSettingsFile(const char* name, SettingsFileHandle& file) {
+  // Shared for reading and writing, so an editor holding the file open does
+  // not keep it from being read. A directory cannot be opened this way.
+  const HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  file = reinterpret_cast<SettingsFileHandle>(handle);
+  return true;
+}
+
+int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, int& error) {
+  DWORD count = 0;
+  if (ReadFile(reinterpret_cast<HANDLE>(file), buffer, static_cast<DWORD>(size), &count, nullptr) ==
+      0) {
+    error = static_cast<int>(GetLastError());
+    return -1;
+  }
+  return static_cast<int>(count);
+}
+
+void CloseSettingsFile(SettingsFileHandle file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
