@@ -20,8 +20,10 @@ void StopWineServer() {
   }
 }
 
+// Persistent, so that a pause between two runs never costs a new server.
 void StartWineServer() {
   StopWineServer();
+  if (std::system("wineserver -p") != 0) std::fprintf(stderr, "quorval_e2e: wineserver did not start\n");
   // The first start of a wine program takes seconds: not inside a timed case.
   RunProgramPlainly({"cmd.exe", "/c", "exit"});
 }

@@ -36,13 +36,15 @@ std::string ReadRequest(int fd) {
   return request;
 }
 
-void SendAll(int fd, const std::string& bytes) {
+// False once the client has gone.
+bool SendAll(int fd, const std::string& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t count = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (count <= 0) return;
+    if (count <= 0) return false;
     sent += static_cast<std::size_t>(count);
   }
+  return true;
 }
 
 // Keeps the connection until the client closes it, reading and dropping what it sends.
@@ -76,7 +78,7 @@ void Play(int fd, const Behaviour& behaviour, const Accounts& accounts, std::str
     case Kind::kCanned:
       for (const ReplyPart& part : behaviour.parts) {
         std::this_thread::sleep_for(std::chrono::milliseconds(part.pause_ms));
-        SendAll(fd, part.bytes);
+        if (!SendAll(fd, part.bytes)) return;
       }
       if (behaviour.hold_open) HoldUntilClosed(fd, true);
       return;

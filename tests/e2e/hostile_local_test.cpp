@@ -1,0 +1,99 @@
+// Hostile local state: odd settings files, an enormous argument.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "report_lines.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+std::vector<std::string> Lines(const RunResult& result) {
+  std::vector<std::string> lines;
+  EXPECT_TRUE(SplitLines(result.out, lines)) << "output does not end with CR LF";
+  return lines;
+}
+
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+struct SettingsCase {
+  const char* what;
+  std::string bytes;
+  std::string user_line;
+};
+
+TEST(HostileSettings, OddFilesAreReadByTheirRulesAndQuickly) {
+  std::string many_lines;
+  for (int i = 0; i < 100000; ++i) many_lines += "line " + std::to_string(i) + "\r\n";
+  std::string ten_megabytes;
+  while (ten_megabytes.size() < 10 * 1024 * 1024) ten_megabytes += std::string(1000, 'x') + "\r\n";
+  const SettingsCase cases[] = {
+      {"10 MB", ten_megabytes + "username: big\r\n", "big"},
+      {"100,000 lines", many_lines + "username: many\r\n", "many"},
+      {"no line end at all", "username: " + std::string(100000, 'n'), std::string(245, 'n')},
+      {"zero bytes and byte 26 in odd places",
+       Bytes("user\0name: x\r\nusername: a\0b\r\npass\x1a" "word: p\r\nusername: late\r\n"),
+       std::string("a\0b", 3)},
+  };
+  for (const SettingsCase& c : cases) {
+    WorkDirectory directory;
+    directory.WriteSettings(c.bytes);
+    const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
+    const std::vector<std::string> lines = Lines(result);
+    ASSERT_GE(lines.size(), 4U) << c.what;
+    EXPECT_EQ(lines[3], kBullet + "Username  : " + c.user_line) << c.what;
+    EXPECT_EQ(result.exit_code, 0) << c.what;
+    EXPECT_LT(result.elapsed, milliseconds(3000)) << c.what;
+  }
+}
+
+TEST(HostileSettings, AFileThatCannotBeOpenedChangesNothing) {
+  for (const char* what : {"a directory", "a dangling link"}) {
+    WorkDirectory directory;
+    const std::string path = directory.Path() + "/quorval.ini";
+    if (std::string(what) == "a directory") {
+      std::filesystem::create_directory(path);
+    } else {
+      std::filesystem::create_symlink(directory.Path() + "/nowhere", path);
+    }
+    const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
+    const std::vector<std::string> lines = Lines(result);
+    ASSERT_EQ(lines.size(), 7U) << what;
+    EXPECT_EQ(lines[3], kBullet + "Username  : ") << what;
+    EXPECT_EQ(result.exit_code, 0) << what;
+    EXPECT_EQ(result.err, "") << what;
+  }
+}
+
+TEST(HostileSettings, AFileWhoseReadingFailsEndsTheRun) {
+  // Opening the process's own memory succeeds; reading it from offset 0 fails.
+  WorkDirectory directory;
+  std::filesystem::create_symlink("/proc/self/mem", directory.Path() + "/quorval.ini");
+  const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("input/output error reading quorval.ini at "), std::string::npos)
+      << result.err;
+  const std::vector<std::string> lines = Lines(result);
+  EXPECT_EQ(lines.size(), 2U) << "nothing after the banner and the empty line";
+}
+
+TEST(HostileArguments, AnArgumentOf100000BytesIsCutTo255) {
+  // A Windows command line holds at most 32,767 characters.
+  const std::size_t size = TargetIsWindows() ? 30000 : 100000;
+  WorkDirectory directory;
+  const RunResult result = RunProgram(directory, {{std::string(size, 'h')}});
+  const std::vector<std::string> lines = Lines(result);
+  ASSERT_EQ(lines.size(), 7U) << result.out.substr(0, 500);
+  EXPECT_EQ(lines[4], kBullet + "Contacting: " + std::string(255, 'h'));
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+}  // namespace
