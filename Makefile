@@ -1,7 +1,7 @@
 # The two commands of the README, over the CMake presets.
 PRESET ?= default
 
-.PHONY: all deps build test demo clean
+.PHONY: all deps build test demo lint fuzz clean
 
 all: build
 
@@ -14,6 +14,13 @@ build: deps
 
 test: deps
 	@scripts/test
+
+lint: deps
+	@scripts/lint
+
+# FUZZ_SECONDS for each target (default 60).
+fuzz: deps
+	@scripts/fuzz $(FUZZ_SECONDS)
 
 demo: build
 	@scripts/demo build/$(PRESET)

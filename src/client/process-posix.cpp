@@ -10,7 +10,7 @@ std::string_view program_file = "quorval";
 
 void StartProcess(int argc, char** argv) {
   // A reader that goes away must show as a failed write, not kill the process.
-  std::signal(SIGPIPE, SIG_IGN);
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
   if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') program_file = argv[0];
   KeepCommandLine(argc, argv);
 }

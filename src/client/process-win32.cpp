@@ -30,7 +30,7 @@ const char* SystemErrorText(int code) {
                      error_text[end - 1] == '.' || error_text[end - 1] == ' ')) {
     --end;
   }
-  if (end == 0) std::snprintf(error_text, sizeof error_text, "system error");
+  if (end == 0) static_cast<void>(std::snprintf(error_text, sizeof error_text, "system error"));
   else error_text[end] = '\0';
   return error_text;
 }

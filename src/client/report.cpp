@@ -18,7 +18,7 @@ void WriteLine(std::string_view head, std::initializer_list<std::string_view> pi
   std::size_t length = 0;
   const auto add = [&](std::string_view piece) {
     const std::size_t taken = std::min(piece.size(), kLineCapacity - 2 - length);
-    std::memcpy(line + length, piece.data(), taken);
+    std::copy_n(piece.data(), taken, line + length);  // an empty piece may have no data
     length += taken;
   };
   add(head);

@@ -43,7 +43,7 @@ class SettingsBytes {
   }
 
   SettingsSource source_;
-  unsigned char buffer_[4096];
+  unsigned char buffer_[4096]{};
   int at_ = 0;
   int count_ = 0;
   int error_ = 0;

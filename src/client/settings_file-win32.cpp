@@ -2,6 +2,15 @@
 
 #include "client/settings_file.h"
 
+namespace {
+
+// The neutral handle carries the HANDLE there and back unchanged.
+HANDLE Native(SettingsFileHandle file) {
+  return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
+}
+
+}  // namespace
+
 bool OpenSettingsFile(const char* name, SettingsFileHandle& file) {
   // Shared for reading and writing, so an editor holding the file open does
   // not keep it from being read. A directory cannot be opened this way.
@@ -14,7 +23,7 @@ bool OpenSettingsFile(const char* name, SettingsFileHandle& file) {
 
 int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, int& error) {
   DWORD count = 0;
-  if (ReadFile(reinterpret_cast<HANDLE>(file), buffer, static_cast<DWORD>(size), &count, nullptr) ==
+  if (ReadFile(Native(file), buffer, static_cast<DWORD>(size), &count, nullptr) ==
       0) {
     error = static_cast<int>(GetLastError());
     return -1;
@@ -22,4 +31,4 @@ int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, i
   return static_cast<int>(count);
 }
 
-void CloseSettingsFile(SettingsFileHandle file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
+void CloseSettingsFile(SettingsFileHandle file) { CloseHandle(Native(file)); }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -32,6 +32,12 @@ struct MemoryFile {
   }
   SettingsSource Source() { return SettingsSource{Read, this}; }
 };
+
+// A literal with its zero bytes.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
 
 struct Settings {
   std::string user_name;
@@ -88,8 +94,8 @@ TEST_F(SettingsTest, ReadsLinesKeysAndValuesByteForByte) {
       {"byte 26 ends the file", "username: u\x1a\r\npassword: p\r\n", {"u", "", "0"}},
       {"last line without line end", "password: p", {"", "p", "0"}},
       {"byte-order mark", "\xEF\xBB\xBFusername: u\r\npassword: p\r\n", {"", "p", "0"}},
-      {"16-bit encoding", std::string("u\0s\0e\0r\0:\0 \0x\0\r\0\n\0", 18), {"", "", "0"}},
-      {"zero bytes in a value", std::string("password: a\0b\r\n", 16), {"", std::string("a\0b", 3), "0"}},
+      {"16-bit encoding", Bytes("u\0s\0e\0r\0:\0 \0x\0\r\0\n\0"), {"", "", "0"}},
+      {"zero bytes in a value", Bytes("password: a\0b\r\n"), {"", Bytes("a\0b"), "0"}},
   };
   for (const FileCase& c : cases) {
     for (const std::size_t chunk : {std::size_t{4096}, std::size_t{1}, std::size_t{7}}) {
@@ -142,9 +148,7 @@ class SettingsFileTest : public SettingsTest {
     std::filesystem::remove_all(directory_);
   }
   static void Write(const std::string& bytes) {
-    std::FILE* file = std::fopen("quorval.ini", "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    std::ofstream("quorval.ini", std::ios::binary) << bytes;
   }
   std::filesystem::path previous_;
   std::filesystem::path directory_;

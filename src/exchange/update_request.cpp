@@ -1,5 +1,6 @@
 #include "exchange/update_request.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -24,7 +25,7 @@ bool IsUnreserved(unsigned char byte) {
 }
 
 void Append(RequestLine& line, std::string_view piece) {
-  std::memcpy(line.bytes + line.length, piece.data(), piece.size());
+  std::copy_n(piece.data(), piece.size(), line.bytes + line.length);
   line.length += static_cast<int>(piece.size());
 }
 
@@ -111,7 +112,7 @@ void SendRequest(const RequestLine& line) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ReplyBounds.since_send_ms);
   char request[RequestLine::kCapacity + 4];
   std::memcpy(request, line.bytes, static_cast<std::size_t>(line.length));
-  std::memcpy(request + line.length, "\r\n\r\n", 4);
+  std::copy_n("\r\n\r\n", 4, request + line.length);
   SendAll(std::string_view(request, static_cast<std::size_t>(line.length) + 4), end);
   std::memset(ReplyBuffer, 0, sizeof ReplyBuffer);
   CaptureReply(end);

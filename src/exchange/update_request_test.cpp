@@ -85,13 +85,13 @@ class CaptureTest : public testing::Test {
   }
 
   // Sends the request and returns how long the capture took.
-  milliseconds Send(const RequestLine& line) {
+  static milliseconds Send(const RequestLine& line) {
     const auto start = Clock::now();
     SendRequest(line);
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
   }
 
-  std::string Captured() const {
+  static std::string Captured() {
     return std::string(reinterpret_cast<const char*>(ReplyBuffer), static_cast<std::size_t>(ReplyLen));
   }
 

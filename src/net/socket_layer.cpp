@@ -24,7 +24,9 @@ ShortText Failure(const char* prefix) {
 
 }  // namespace
 
-void InitialiseNetworkLayer() { std::atexit(StopNetwork); }
+// Registration fails only when the C library's table is full, which a program
+// this small never fills.
+void InitialiseNetworkLayer() { static_cast<void>(std::atexit(StopNetwork)); }
 
 void StartNetwork() {
   if (NetworkStarted) return;

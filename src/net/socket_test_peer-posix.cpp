@@ -20,8 +20,8 @@ sockaddr_in Loopback(std::int32_t port) {
 LoopbackListener::LoopbackListener(int backlog) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = Loopback(0);
-  ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::listen(fd_, backlog);
+  static_cast<void>(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address));
+  static_cast<void>(::listen(fd_, backlog));
   socklen_t length = sizeof address;
   ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
   port_ = ntohs(address.sin_port);
@@ -29,12 +29,12 @@ LoopbackListener::LoopbackListener(int backlog) {
 
 LoopbackListener::~LoopbackListener() { ::close(fd_); }
 
-int LoopbackListener::Accept() { return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC); }
+int LoopbackListener::Accept() const { return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC); }
 
-int LoopbackListener::ConnectPlainly() {
+int LoopbackListener::ConnectPlainly() const {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const sockaddr_in address = Loopback(port_);
-  ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  static_cast<void>(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address));
   return fd;
 }
 
@@ -62,7 +62,7 @@ std::int32_t RefusingPort() {
   static const int fd = [] {
     const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = Loopback(0);
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    static_cast<void>(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address));
     return s;
   }();
   sockaddr_in address{};

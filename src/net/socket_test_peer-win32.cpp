@@ -26,8 +26,8 @@ LoopbackListener::LoopbackListener(int backlog) {
   StartSockets();
   fd_ = static_cast<int>(socket(AF_INET, SOCK_STREAM, 0));
   sockaddr_in address = Loopback(0);
-  bind(static_cast<SOCKET>(fd_), reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(static_cast<SOCKET>(fd_), backlog);
+  static_cast<void>(bind(static_cast<SOCKET>(fd_), reinterpret_cast<sockaddr*>(&address), sizeof address));
+  static_cast<void>(listen(static_cast<SOCKET>(fd_), backlog));
   int length = sizeof address;
   getsockname(static_cast<SOCKET>(fd_), reinterpret_cast<sockaddr*>(&address), &length);
   port_ = ntohs(address.sin_port);
@@ -35,14 +35,14 @@ LoopbackListener::LoopbackListener(int backlog) {
 
 LoopbackListener::~LoopbackListener() { closesocket(static_cast<SOCKET>(fd_)); }
 
-int LoopbackListener::Accept() {
+int LoopbackListener::Accept() const {
   return static_cast<int>(accept(static_cast<SOCKET>(fd_), nullptr, nullptr));
 }
 
-int LoopbackListener::ConnectPlainly() {
+int LoopbackListener::ConnectPlainly() const {
   const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
   const sockaddr_in address = Loopback(port_);
-  connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  static_cast<void>(connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address));
   return static_cast<int>(s);
 }
 
@@ -71,7 +71,7 @@ std::int32_t RefusingPort() {
   static const SOCKET held = [] {
     const SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = Loopback(0);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    static_cast<void>(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address));
     return s;
   }();
   sockaddr_in address{};

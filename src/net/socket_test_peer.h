@@ -16,9 +16,9 @@ class LoopbackListener {
 
   std::int32_t Port() const { return port_; }
   // The next connection, or -1.
-  int Accept();
+  int Accept() const;
   // A connection to this listener made outside the socket layer.
-  int ConnectPlainly();
+  int ConnectPlainly() const;
 
  private:
   int fd_ = -1;

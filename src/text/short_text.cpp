@@ -5,13 +5,13 @@
 
 ShortText::ShortText(std::string_view source) {
   length = static_cast<std::uint8_t>(std::min<std::size_t>(source.size(), kCapacity));
-  std::memcpy(bytes, source.data(), length);
+  std::copy_n(source.data(), length, bytes);  // an empty view may have no data at all
 }
 
 void AppendText(ShortText& text, std::string_view tail) {
   const std::size_t room = ShortText::kCapacity - text.length;
   const std::size_t taken = std::min(room, tail.size());
-  std::memcpy(text.bytes + text.length, tail.data(), taken);
+  std::copy_n(tail.data(), taken, text.bytes + text.length);
   text.length = static_cast<std::uint8_t>(text.length + taken);
 }
 

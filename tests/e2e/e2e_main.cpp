@@ -16,14 +16,16 @@ namespace {
 void StopWineServer() {
   if (!TargetIsWindows()) return;
   if (std::system("wineserver -k 2>/dev/null; wineserver -w 2>/dev/null") != 0) {
-    std::fprintf(stderr, "quorval_e2e: no wineserver was running\n");
+    static_cast<void>(std::fprintf(stderr, "quorval_e2e: no wineserver was running\n"));
   }
 }
 
 // Persistent, so that a pause between two runs never costs a new server.
 void StartWineServer() {
   StopWineServer();
-  if (std::system("wineserver -p") != 0) std::fprintf(stderr, "quorval_e2e: wineserver did not start\n");
+  if (std::system("wineserver -p") != 0) {
+    static_cast<void>(std::fprintf(stderr, "quorval_e2e: wineserver did not start\n"));
+  }
   // The first start of a wine program takes seconds: not inside a timed case.
   RunProgramPlainly({"cmd.exe", "/c", "exit"});
 }
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
   bool listing = false;
   for (int i = 1; i < argc; ++i) listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
   if (!listing && !EnterPrivateNetwork()) {
-    std::fprintf(stderr, "quorval_e2e: no private network namespace here; network cases skip\n");
+    static_cast<void>(
+        std::fprintf(stderr, "quorval_e2e: no private network namespace here; network cases skip\n"));
   }
   testing::InitGoogleTest(&argc, argv);
   if (!listing && TargetIsWindows()) StartWineServer();

@@ -34,7 +34,7 @@ TEST(HostileSettings, OddFilesAreReadByTheirRulesAndQuickly) {
   std::string many_lines;
   for (int i = 0; i < 100000; ++i) many_lines += "line " + std::to_string(i) + "\r\n";
   std::string ten_megabytes;
-  while (ten_megabytes.size() < 10 * 1024 * 1024) ten_megabytes += std::string(1000, 'x') + "\r\n";
+  while (ten_megabytes.size() < std::size_t{10} * 1024 * 1024) ten_megabytes += std::string(1000, 'x') + "\r\n";
   const SettingsCase cases[] = {
       {"10 MB", ten_megabytes + "username: big\r\n", "big"},
       {"100,000 lines", many_lines + "username: many\r\n", "many"},

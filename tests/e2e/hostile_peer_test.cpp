@@ -1,5 +1,6 @@
 // Whatever answers on port 80 is untrusted: no reply may crash the run, hang
 // it past its bounds or change what it does beyond the one report line.
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct HostileCase {
 
 TEST_F(ServiceTest, HostileRepliesEndWithinTheirBounds) {
   std::vector<ReplyPart> trickle;
+  trickle.reserve(64);
   for (const char byte : std::string("HTTP/1.0 200 OK\r\n\r\n<TITLE>1015</TITLE>\r\n")) {
     trickle.push_back({100, std::string(1, byte)});
   }
@@ -74,8 +76,8 @@ TEST_F(ServiceTest, HostileRepliesEndWithinTheirBounds) {
 TEST_F(ServiceTest, EveryByteValueInTheStatusLineAndTheTitle) {
   // Under wine each run costs a process start of its own; a sample of the bytes
   // that mean something to the reader stands for the rest there.
-  std::vector<int> bytes;
-  for (int b = 0; b < 256; ++b) bytes.push_back(b);
+  std::vector<int> bytes(256);
+  std::iota(bytes.begin(), bytes.end(), 0);
   if (TargetIsWindows()) bytes = {0, 9, 10, 13, 26, 32, 34, 36, 43, 45, 48, 60, 62, 127, 128, 254, 255};
   for (const int b : bytes) {
     const std::string byte(1, static_cast<char>(b));

@@ -30,6 +30,15 @@ std::vector<std::string> CommandWords(const std::vector<std::string>& arguments)
   return words;
 }
 
+[[noreturn]] void Exec(const std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  ::execvp(argv[0], argv.data());
+  ::_exit(127);
+}
+
 // In the child: standard output as the case asks, then the program.
 [[noreturn]] void StartChild(const std::string& directory, Output output, int out_fd, int err_fd,
                              const std::vector<std::string>& words) {
@@ -44,12 +53,8 @@ std::vector<std::string> CommandWords(const std::vector<std::string>& arguments)
   } else {
     ::dup2(out_fd, STDOUT_FILENO);
   }
-  std::vector<char*> argv;
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  ::signal(SIGPIPE, SIG_DFL);  // as a user's shell leaves it
-  ::execvp(argv[0], argv.data());
-  ::_exit(127);
+  static_cast<void>(::signal(SIGPIPE, SIG_DFL));  // as a user's shell leaves it
+  Exec(words);
 }
 
 // Reads both pipes until they close or the limit passes.
@@ -142,11 +147,7 @@ void RunProgramPlainly(const std::vector<std::string>& words) {
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
+    Exec(command);
   }
   int status = 0;
   ::waitpid(child, &status, 0);

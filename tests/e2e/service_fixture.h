@@ -23,7 +23,7 @@ class ServiceTest : public testing::Test {
 
   // Runs the program against the service playing `behaviour`, with these settings.
   RunResult RunAgainst(const Behaviour& behaviour, const std::string& settings,
-                       RunOptions options = {{"127.0.0.1"}}) {
+                       const RunOptions& options = {{"127.0.0.1"}}) {
     WorkDirectory directory;
     directory.WriteSettings(settings);
     request_.clear();

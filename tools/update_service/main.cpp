@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
     if (option == "--address") address = value;
-    if (option == "--port") port = std::atoi(value.c_str());
-    if (option == "--count") count = std::atoi(value.c_str());
+    if (option == "--port") port = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+    if (option == "--count") count = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
     if (option == "--accounts") {
       std::ifstream file(value, std::ios::binary);
       std::stringstream text;
@@ -31,12 +31,12 @@ int main(int argc, char** argv) {
   }
   UpdateService service(address, port);
   if (!service.Listening()) {
-    std::fprintf(stderr, "quorval-update-service: cannot listen on %s port %d: %s\n",
-                 address.c_str(), port, std::strerror(errno));
+    static_cast<void>(std::fprintf(stderr, "quorval-update-service: cannot listen on %s port %d: %s\n",
+                                   address.c_str(), port, std::strerror(errno)));
     return 1;
   }
-  std::fprintf(stderr, "quorval-update-service: listening on %s port %d\n", address.c_str(),
-               service.Port());
+  static_cast<void>(std::fprintf(stderr, "quorval-update-service: listening on %s port %d\n",
+                                 address.c_str(), service.Port()));
   for (int served = 0; count == 0 || served < count;) {
     std::string request;
     if (service.ServeOne(Behaviour{}, accounts, 1000, request)) ++served;

@@ -127,7 +127,7 @@ UpdateService::~UpdateService() {
 }
 
 bool UpdateService::ServeOne(const Behaviour& behaviour, const Accounts& accounts, int accept_ms,
-                             std::string& request) {
+                             std::string& request) const {
   if (!Listening() || !Readable(listener_, accept_ms)) return false;
   const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return false;

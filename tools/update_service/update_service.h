@@ -44,7 +44,7 @@ class UpdateService {
   // Waits up to `accept_ms` for one connection and plays the behaviour on it.
   // False when no client came; `request` holds what the client sent.
   bool ServeOne(const Behaviour& behaviour, const Accounts& accounts, int accept_ms,
-                std::string& request);
+                std::string& request) const;
 
  private:
   int listener_ = -1;

@@ -1,0 +1,47 @@
+// A captured reply through the status, the title scan and the message: the
+// reader never passes the capture, the scan never reads more than 201 lines,
+// and the message is a table text or the bounded default.
+#include <cstdint>
+#include <string_view>
+
+#include "client/update_run.h"
+#include "exchange/capture_for_test.h"
+#include "exchange/reply_result.h"
+#include "fuzz_check.h"
+
+namespace {
+
+// The lines consumed between two positions: each ends at a CR.
+std::int32_t LineEnds(std::int32_t from, std::int32_t to) {
+  std::int32_t count = 0;
+  for (std::int32_t i = from; i < to; ++i) count += ReplyBuffer[i] == 13 ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  LoadCapture(std::string_view(reinterpret_cast<const char*>(data), size));
+  FUZZ_CHECK(ReplyLen >= 0 && ReplyLen <= kReplyCapacity);
+  FUZZ_CHECK(ReplyBuffer[ReplyLen] == 0);
+  const std::int32_t status = ReadStatusCode();
+  FUZZ_CHECK(ReplyPos >= 0 && ReplyPos <= ReplyLen);
+  FUZZ_CHECK(LineEnds(0, ReplyPos) <= 202);  // the status line and at most 201 header lines
+  (void)status;
+
+  const std::int32_t body = ReplyPos;
+  const ShortText title = FindReplyTitle();
+  FUZZ_CHECK(ReplyPos >= body && ReplyPos <= ReplyLen);
+  FUZZ_CHECK(LineEnds(body, ReplyPos) <= 201);
+  FUZZ_CHECK(PendingLine.Length() <= ShortText::kCapacity);
+
+  const ShortText message = ReturnCodeMessage(title);
+  FUZZ_CHECK(StatusCode == TextToInt(title));
+  const std::string_view text = message.View();
+  const std::string_view unknown = "Unknown return code, check for client updates (";
+  const bool known = StatusCode >= 1000 && StatusCode <= 1021;
+  FUZZ_CHECK(known ? text.substr(0, unknown.size()) != unknown
+                   : text.substr(0, unknown.size()) == unknown);
+  FUZZ_CHECK(known || title.Length() > 207 || text.back() == ')');
+  return 0;
+}

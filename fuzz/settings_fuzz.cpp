@@ -1,0 +1,47 @@
+// The settings file's reading and splitting, on any bytes, read in chunks of
+// any size: every value it stores is a run of the file's own bytes.
+#include <cstdint>
+#include <string_view>
+
+#include "client/settings.h"
+#include "fuzz_check.h"
+
+namespace {
+
+struct Chunks {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t chunk;
+  std::size_t at = 0;
+
+  static int Read(void* context, unsigned char* buffer, int room, int& /*error*/) {
+    auto& source = *static_cast<Chunks*>(context);
+    std::size_t count = source.size - source.at;
+    if (count > source.chunk) count = source.chunk;
+    if (count > static_cast<std::size_t>(room)) count = static_cast<std::size_t>(room);
+    for (std::size_t i = 0; i < count; ++i) buffer[i] = source.data[source.at + i];
+    source.at += count;
+    return static_cast<int>(count);
+  }
+};
+
+bool IsRunOf(const ShortText& value, std::string_view file) {
+  return value.Length() == 0 || file.find(value.View()) != std::string_view::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  UserName = "";
+  Password = "";
+  AddressIndex = "0";
+  Chunks source{data + 1, size - 1, static_cast<std::size_t>(data[0] % 64 + 1)};
+  ApplySettings(SettingsSource{Chunks::Read, &source});
+  const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
+  FUZZ_CHECK(IsRunOf(UserName, file));
+  FUZZ_CHECK(IsRunOf(Password, file));
+  FUZZ_CHECK(AddressIndex.View() == "0" || IsRunOf(AddressIndex, file));
+  FUZZ_CHECK(source.at <= source.size);
+  return 0;
+}
