@@ -16,3 +16,8 @@ gtest_discover_tests(quorval_tests DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST
 if(NOT WIN32)
   add_subdirectory(tests/e2e)
 endif()
+
+if(NOT WIN32)
+  add_test(NAME install.Layout
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/install_check ${PROJECT_BINARY_DIR})
+endif()

@@ -13,12 +13,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::vector<std::string> Lines(const RunResult& result) {
-  std::vector<std::string> lines;
-  EXPECT_TRUE(SplitLines(result.out, lines)) << "output does not end with CR LF";
-  return lines;
-}
-
 template <std::size_t N>
 std::string Bytes(const char (&literal)[N]) {
   return std::string(literal, N - 1);
@@ -47,7 +41,7 @@ TEST(HostileSettings, OddFilesAreReadByTheirRulesAndQuickly) {
     WorkDirectory directory;
     directory.WriteSettings(c.bytes);
     const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
-    const std::vector<std::string> lines = Lines(result);
+    const std::vector<std::string> lines = ReportLines(result);
     ASSERT_GE(lines.size(), 4U) << c.what;
     EXPECT_EQ(lines[3], kBullet + "Username  : " + c.user_line) << c.what;
     EXPECT_EQ(result.exit_code, 0) << c.what;
@@ -65,7 +59,7 @@ TEST(HostileSettings, AFileThatCannotBeOpenedChangesNothing) {
       std::filesystem::create_symlink(directory.Path() + "/nowhere", path);
     }
     const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
-    const std::vector<std::string> lines = Lines(result);
+    const std::vector<std::string> lines = ReportLines(result);
     ASSERT_EQ(lines.size(), 7U) << what;
     EXPECT_EQ(lines[3], kBullet + "Username  : ") << what;
     EXPECT_EQ(result.exit_code, 0) << what;
@@ -81,7 +75,7 @@ TEST(HostileSettings, AFileWhoseReadingFailsEndsTheRun) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.err.find("input/output error reading quorval.ini at "), std::string::npos)
       << result.err;
-  const std::vector<std::string> lines = Lines(result);
+  const std::vector<std::string> lines = ReportLines(result);
   EXPECT_EQ(lines.size(), 2U) << "nothing after the banner and the empty line";
 }
 
@@ -90,7 +84,7 @@ TEST(HostileArguments, AnArgumentOf100000BytesIsCutTo255) {
   const std::size_t size = TargetIsWindows() ? 30000 : 100000;
   WorkDirectory directory;
   const RunResult result = RunProgram(directory, {{std::string(size, 'h')}});
-  const std::vector<std::string> lines = Lines(result);
+  const std::vector<std::string> lines = ReportLines(result);
   ASSERT_EQ(lines.size(), 7U) << result.out.substr(0, 500);
   EXPECT_EQ(lines[4], kBullet + "Contacting: " + std::string(255, 'h'));
   EXPECT_EQ(result.exit_code, 0);

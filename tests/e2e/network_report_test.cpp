@@ -15,18 +15,12 @@ namespace {
 #define REQUIRE_PRIVATE_NETWORK() \
   if (!InPrivateNetwork()) GTEST_SKIP() << "no private network namespace on this machine"
 
-std::vector<std::string> Lines(const RunResult& result) {
-  std::vector<std::string> lines;
-  EXPECT_TRUE(SplitLines(result.out, lines)) << "output does not end with CR LF";
-  return lines;
-}
-
 TEST(NetworkReport, ARefusedConnectionPrintsSevenLines) {
   REQUIRE_PRIVATE_NETWORK();
   WorkDirectory directory;
   directory.WriteSettings("username: demo\r\n");
   const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
-  const std::vector<std::string> lines = Lines(result);
+  const std::vector<std::string> lines = ReportLines(result);
   ASSERT_EQ(lines.size(), 7U) << result.out;
   EXPECT_EQ(lines[3], kBullet + "Username  : demo");
   EXPECT_EQ(lines[4], kBullet + "Contacting: 127.0.0.1");
@@ -40,7 +34,7 @@ TEST(NetworkReport, AHostThatDoesNotResolveIsReportedAsSuch) {
   WorkDirectory directory;
   for (const char* host : {"no-such-host.invalid", "255.255.255.255"}) {
     const RunResult result = RunProgram(directory, {{host}});
-    const std::vector<std::string> lines = Lines(result);
+    const std::vector<std::string> lines = ReportLines(result);
     ASSERT_EQ(lines.size(), 7U) << result.out;
     EXPECT_EQ(lines[5].rfind(kBullet + "Connection failed (Unable to get hostname (", 0), 0U)
         << lines[5];
@@ -76,7 +70,7 @@ std::string ReportedAddress(const std::string& settings) {
   WorkDirectory directory;
   directory.WriteSettings(settings);
   const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
-  const std::vector<std::string> lines = Lines(result);
+  const std::vector<std::string> lines = ReportLines(result);
   const std::string prefix = kBullet + "Running at: " + MachineHostName() + " (";
   if (lines.size() < 3 || lines[2].rfind(prefix, 0) != 0) return "no running-at line: " + result.out;
   return lines[2].substr(prefix.size(), lines[2].size() - prefix.size() - 1);

@@ -30,15 +30,6 @@ std::vector<std::string> CommandWords(const std::vector<std::string>& arguments)
   return words;
 }
 
-[[noreturn]] void Exec(const std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  ::execvp(argv[0], argv.data());
-  ::_exit(127);
-}
-
 // In the child: standard output as the case asks, then the program.
 [[noreturn]] void StartChild(const std::string& directory, Output output, int out_fd, int err_fd,
                              const std::vector<std::string>& words) {
@@ -54,7 +45,7 @@ std::vector<std::string> CommandWords(const std::vector<std::string>& arguments)
     ::dup2(out_fd, STDOUT_FILENO);
   }
   static_cast<void>(::signal(SIGPIPE, SIG_DFL));  // as a user's shell leaves it
-  Exec(words);
+  ExecWords(words);
 }
 
 // Reads both pipes until they close or the limit passes.
@@ -97,6 +88,15 @@ int WaitForExit(pid_t child, std::chrono::steady_clock::time_point end) {
 }
 
 }  // namespace
+
+void ExecWords(const std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  ::execvp(argv[0], argv.data());
+  ::_exit(127);
+}
 
 WorkDirectory::WorkDirectory() {
   char pattern[] = "/tmp/quorval-e2e-XXXXXX";
@@ -147,7 +147,7 @@ void RunProgramPlainly(const std::vector<std::string>& words) {
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
-    Exec(command);
+    ExecWords(command);
   }
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -44,6 +44,9 @@ struct RunOptions {
 
 RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options);
 
+// Replaces the process with the command the words give.
+[[noreturn]] void ExecWords(const std::vector<std::string>& words);
+
 // Runs the launcher with these words instead of the program, output discarded.
 void RunProgramPlainly(const std::vector<std::string>& words);
 

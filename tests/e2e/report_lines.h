@@ -1,8 +1,12 @@
 // The console report as the suite expects it, line by line.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+#include "program_run.h"
 
 inline const std::string kBullet = "\xFE ";
 inline const std::string kBanner = "QUORVAL v0.01 - Copyright (c) 2026 the QUORVAL authors";
@@ -22,4 +26,11 @@ inline std::vector<std::string> Opening(const std::string& running_at, const std
                                         const std::string& host) {
   return {kBanner, "", kBullet + "Running at: " + running_at, kBullet + "Username  : " + user,
           kBullet + "Contacting: " + host};
+}
+
+// The run's report line by line; every line must end with CR LF.
+inline std::vector<std::string> ReportLines(const RunResult& result) {
+  std::vector<std::string> lines;
+  EXPECT_TRUE(SplitLines(result.out, lines)) << "output does not end with CR LF";
+  return lines;
 }

@@ -13,12 +13,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-std::vector<std::string> Lines(const RunResult& result) {
-  std::vector<std::string> lines;
-  EXPECT_TRUE(SplitLines(result.out, lines)) << "output does not end with CR LF";
-  return lines;
-}
-
 // "Running at" names this machine; its address is the machine's, checked elsewhere.
 void ExpectRunningAt(const std::string& line) {
   EXPECT_EQ(line.rfind(kBullet + "Running at: " + MachineHostName() + " (", 0), 0U) << line;
@@ -42,7 +36,7 @@ TEST(RunReport, ShowsTheHostFromArgumentOneOrTheDefault) {
   for (const HostCase& c : cases) {
     WorkDirectory directory;
     const RunResult result = RunProgram(directory, {c.arguments});
-    const std::vector<std::string> lines = Lines(result);
+    const std::vector<std::string> lines = ReportLines(result);
     ASSERT_EQ(lines.size(), 7U) << c.what << "\n" << result.out;
     EXPECT_EQ(lines[4], kBullet + "Contacting: " + c.contacted) << c.what;
     EXPECT_EQ(lines[5].rfind(kBullet + "Connection failed (", 0), 0U) << c.what;
@@ -55,7 +49,7 @@ TEST(RunReport, ShowsTheAccountFromTheSettingsFileAndNeverThePassword) {
   WorkDirectory directory;
   directory.WriteSettings("username: demo\xE9 user\r\npassword: pa55-w0rd\r\n");
   const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
-  const std::vector<std::string> lines = Lines(result);
+  const std::vector<std::string> lines = ReportLines(result);
   ASSERT_GE(lines.size(), 7U) << result.out;
   EXPECT_EQ(lines[0], kBanner);
   EXPECT_EQ(lines[1], "");
@@ -68,7 +62,7 @@ TEST(RunReport, ShowsTheAccountFromTheSettingsFileAndNeverThePassword) {
 TEST(RunReport, AnEmptyUserNameLeavesTheLabelAlone) {
   WorkDirectory directory;
   const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
-  const std::vector<std::string> lines = Lines(result);
+  const std::vector<std::string> lines = ReportLines(result);
   ASSERT_GE(lines.size(), 4U);
   EXPECT_EQ(lines[3], kBullet + "Username  : ");
 }
