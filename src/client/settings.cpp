@@ -75,7 +75,7 @@ void SkipLineEnd(SettingsBytes& bytes) {
   }
 }
 
-int ReadFile(void* context, unsigned char* buffer, int size, int& error) {
+int ReadFromFile(void* context, unsigned char* buffer, int size, int& error) {
   return ReadSettingsFile(*static_cast<SettingsFileHandle*>(context), buffer, size, error);
 }
 
@@ -111,6 +111,6 @@ void ApplySettings(const SettingsSource& source) {
 void LoadSettings() {
   SettingsFileHandle file = 0;
   if (!OpenSettingsFile("quorval.ini", file)) return;
-  ApplySettings(SettingsSource{ReadFile, &file});
+  ApplySettings(SettingsSource{ReadFromFile, &file});
   CloseSettingsFile(file);
 }

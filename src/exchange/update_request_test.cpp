@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,48 +46,46 @@ TEST(BuildRequestLine, KeepsLongValuesWhole) {
   EXPECT_EQ(widest.length, 1614);
 }
 
-// A connection to a peer on loopback that plays its part on a thread of its own
-// and hands back the request it received.
+// A peer on loopback that plays its part on a thread of its own while the
+// request is sent and the reply captured.
 class CaptureTest : public testing::Test {
  protected:
   void SetUp() override {
     saved_port_ = ServerPort;
     saved_bounds_ = ReplyBounds;
     ServerPort = listener_.Port();
-    ConnectError = "";
-    ASSERT_TRUE(ConnectToServer("127.0.0.1")) << ConnectError.View();
-    peer_ = listener_.Accept();
   }
   void TearDown() override {
-    if (peer_thread_.joinable()) peer_thread_.join();
-    ClosePeer(peer_);
     ServerPort = saved_port_;
     ReplyBounds = saved_bounds_;
   }
 
-  // The peer reads the request, then sends each part after its pause, then
-  // closes unless told to hold the connection open.
   struct Part {
     int pause_ms;
     std::string bytes;
   };
-  void Peer(std::vector<Part> parts, bool close_after) {
-    peer_thread_ = std::thread([this, parts = std::move(parts), close_after] {
-      request_.set_value(ReceiveRequest(peer_));
+
+  // Connects, and while the line is sent and the reply captured the peer reads
+  // the request, sends each part after its pause and then closes, unless told
+  // to hold the connection open. Returns how long the capture took.
+  milliseconds Exchange(const RequestLine& line, const std::vector<Part>& parts, bool close_after) {
+    ConnectError = "";
+    EXPECT_TRUE(ConnectToServer("127.0.0.1")) << ConnectError.View();
+    const int peer = listener_.Accept();
+    std::thread play([&] {
+      request_ = ReceiveRequest(peer);
       for (const Part& part : parts) {
         std::this_thread::sleep_for(milliseconds(part.pause_ms));
-        SendToPeer(peer_, part.bytes);
+        SendToPeer(peer, part.bytes);
       }
-      if (close_after) ClosePeer(peer_);
-      if (close_after) peer_ = -1;
+      if (close_after) ClosePeer(peer);
     });
-  }
-
-  // Sends the request and returns how long the capture took.
-  static milliseconds Send(const RequestLine& line) {
     const auto start = Clock::now();
     SendRequest(line);
-    return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    play.join();
+    if (!close_after) ClosePeer(peer);
+    return took;
   }
 
   static std::string Captured() {
@@ -96,18 +93,18 @@ class CaptureTest : public testing::Test {
   }
 
   LoopbackListener listener_;
-  int peer_ = -1;
-  std::promise<std::string> request_;
-  std::thread peer_thread_;
+  std::string request_;
   std::int32_t saved_port_ = 0;
   CaptureBounds saved_bounds_;
 };
 
+const RequestLine kPlainLine = BuildRequestLine("u", "p", "10.0.0.1");
+
 TEST_F(CaptureTest, SendsTheRequestAndCapturesAReplyThatEndsWithTheClose) {
   const std::string reply = "HTTP/1.0 200 OK\r\n\r\n<TITLE>1015</TITLE>\r\n";
-  Peer({{0, reply}}, true);
-  const milliseconds took = Send(BuildRequestLine("demo", "p&ss word", "192.0.2.7"));
-  EXPECT_EQ(request_.get_future().get(),
+  const milliseconds took =
+      Exchange(BuildRequestLine("demo", "p&ss word", "192.0.2.7"), {{0, reply}}, true);
+  EXPECT_EQ(request_,
             "GET /cgi-bin/cgi_updateip.exe?username=demo&password=p%26ss%20word"
             "&ipaddress=192.0.2.7 HTTP/1.0\r\n\r\n");
   EXPECT_EQ(Captured(), reply);
@@ -116,10 +113,9 @@ TEST_F(CaptureTest, SendsTheRequestAndCapturesAReplyThatEndsWithTheClose) {
 }
 
 TEST_F(CaptureTest, SendsALongRequestWhole) {
-  Peer({}, true);
   const RequestLine line = BuildRequestLine(std::string(255, ' '), std::string(255, '#'), "10.0.0.1");
-  Send(line);
-  EXPECT_EQ(request_.get_future().get(), std::string(line.View()) + "\r\n\r\n");
+  Exchange(line, {}, true);
+  EXPECT_EQ(request_, std::string(line.View()) + "\r\n\r\n");
   EXPECT_EQ(ReplyLen, 0);
 }
 
@@ -129,7 +125,7 @@ struct ReplyCase {
   std::int32_t length;
 };
 
-TEST(CaptureLimits, KeepsAtMost5120BytesAndStopsAtAZeroByte) {
+TEST_F(CaptureTest, KeepsAtMost5120BytesAndStopsAtAZeroByte) {
   const ReplyCase cases[] = {
       {"longer than the buffer", std::string(6000, 'r'), 5120},
       {"shorter", std::string(300, 'r'), 300},
@@ -137,19 +133,7 @@ TEST(CaptureLimits, KeepsAtMost5120BytesAndStopsAtAZeroByte) {
       {"closed without an answer", "", 0},
   };
   for (const ReplyCase& c : cases) {
-    LoopbackListener listener;
-    const std::int32_t saved_port = ServerPort;
-    ServerPort = listener.Port();
-    ASSERT_TRUE(ConnectToServer("127.0.0.1"));
-    const int peer = listener.Accept();
-    std::thread play([&] {
-      ReceiveRequest(peer);
-      SendToPeer(peer, c.reply);
-      ClosePeer(peer);
-    });
-    SendRequest(BuildRequestLine("u", "p", "10.0.0.1"));
-    play.join();
-    ServerPort = saved_port;
+    Exchange(kPlainLine, {{0, c.reply}}, true);
     EXPECT_EQ(ReplyLen, c.length) << c.what;
     EXPECT_EQ(ReplyBuffer[kReplyCapacity], 0) << c.what;
   }
@@ -157,8 +141,8 @@ TEST(CaptureLimits, KeepsAtMost5120BytesAndStopsAtAZeroByte) {
 
 TEST_F(CaptureTest, AReplyInPartsWithinTheWindowIsCapturedWhole) {
   ReplyBounds = {3000, 600};
-  Peer({{0, "HTTP/1.0 200 OK\r\n"}, {200, "\r\n<TITLE>1015</TITLE>\r\n"}}, false);
-  const milliseconds took = Send(BuildRequestLine("u", "p", "10.0.0.1"));
+  const milliseconds took =
+      Exchange(kPlainLine, {{0, "HTTP/1.0 200 OK\r\n"}, {200, "\r\n<TITLE>1015</TITLE>\r\n"}}, false);
   EXPECT_EQ(Captured(), "HTTP/1.0 200 OK\r\n\r\n<TITLE>1015</TITLE>\r\n");
   EXPECT_GE(took, milliseconds(590));  // the peer kept the connection open
   EXPECT_LT(took, milliseconds(1200));
@@ -166,15 +150,13 @@ TEST_F(CaptureTest, AReplyInPartsWithinTheWindowIsCapturedWhole) {
 
 TEST_F(CaptureTest, APartAfterTheWindowIsNotCaptured) {
   ReplyBounds = {3000, 300};
-  Peer({{0, "first"}, {700, "late"}}, false);
-  Send(BuildRequestLine("u", "p", "10.0.0.1"));
+  Exchange(kPlainLine, {{0, "first"}, {700, "late"}}, false);
   EXPECT_EQ(Captured(), "first");
 }
 
 TEST_F(CaptureTest, ASilentPeerEndsTheCaptureAtTheSendBound) {
   ReplyBounds = {500, 100};
-  Peer({}, false);
-  const milliseconds took = Send(BuildRequestLine("u", "p", "10.0.0.1"));
+  const milliseconds took = Exchange(kPlainLine, {}, false);
   EXPECT_EQ(ReplyLen, 0);
   EXPECT_GE(took, milliseconds(490));
   EXPECT_LT(took, milliseconds(1000));
