@@ -31,14 +31,19 @@ bench: build
 install: build
 	@DESTDIR=$(DESTDIR) cmake --install build/$(PRESET) --prefix $(or $(PREFIX),/usr/local)
 
-# The .deb of the POSIX build and, where it is built, the .zip of the Windows build.
-package: build
-	@cd build/$(PRESET) && cpack
+# build/package/quorval_<version>_<arch>.deb, built by dpkg-buildpackage from
+# debian/, and, where the cross compiler is there, the .zip of the Windows build.
+package: deps
+	@scripts/package-deb build/package
 	@if scripts/windows-ready; then cmake --preset mingw >/dev/null && \
 	  cmake --build --preset mingw && cd build/mingw && cpack; fi
 
-demo: build
-	@scripts/demo build/$(PRESET)
+# Only what the demo needs: the program and the local update service.
+demo:
+	@scripts/install-deps demo
+	@cmake --preset demo >/dev/null
+	@cmake --build --preset demo
+	@scripts/demo build/demo
 
 clean:
 	rm -rf build

@@ -21,3 +21,19 @@ if(NOT WIN32)
   add_test(NAME install.Layout
     COMMAND ${PROJECT_SOURCE_DIR}/tests/install_check ${PROJECT_BINARY_DIR})
 endif()
+
+# What is shipped: checked once, in the hardened build, not again in the
+# sanitizer build.
+if(NOT WIN32 AND QUORVAL_HARDENING)
+  add_test(NAME install.SandboxAllowsARealRun
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/sandbox_check ${PROJECT_BINARY_DIR}
+            ${PROJECT_SOURCE_DIR}/packaging/systemd/system/quorval.service.in
+            ${PROJECT_SOURCE_DIR}/packaging/systemd/user/quorval.service.in)
+  # Each builds the tree again with every core; alone, so that no timed case
+  # of another suite runs beside them.
+  add_test(NAME package.Debian
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/package_check ${PROJECT_BINARY_DIR})
+  add_test(NAME package.PackagerBuilds
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/packager_builds_check ${PROJECT_BINARY_DIR}/packager-builds)
+  set_tests_properties(package.Debian package.PackagerBuilds PROPERTIES RUN_SERIAL TRUE)
+endif()

@@ -6,14 +6,20 @@
 
 #include "client/settings_file.h"
 
+// Only a regular file is a settings file. A directory, a FIFO, a socket or a
+// device of that name counts as a file that cannot be opened: a FIFO without a
+// writer would block the run, and /dev/zero would feed it for ever. The open
+// itself must not block on a FIFO, so it is non-blocking until the file is known.
 bool OpenSettingsFile(const char* name, SettingsFileHandle& file) {
   int fd = -1;
   do {
-    fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return false;
   }

@@ -6,7 +6,8 @@
 using SettingsFileHandle = std::intptr_t;
 
 // Read-only, shared with other programs for reading and writing. False for a
-// file that does not exist, cannot be opened, or is a directory.
+// file that does not exist, cannot be opened, or is a directory; on POSIX also
+// for anything else that is no regular file (a FIFO, a socket, a device).
 bool OpenSettingsFile(const char* name, SettingsFileHandle& file);
 
 // Bytes read into the buffer, 0 at the end of the file, -1 with `error` set on failure.

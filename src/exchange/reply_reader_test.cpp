@@ -88,7 +88,12 @@ TEST(ReadStatusCode, ConsumesTheHeaderBlockUpToItsEmptyLine) {
 
 TEST(ReadStatusCode, ReadsAtMost201HeaderLines) {
   std::string capture = "HTTP/1.0 200 OK\r\n";
-  for (int i = 1; i <= 250; ++i) capture += "H" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 250; ++i) {
+    // Appended piece by piece: g++ 12 at -O3 sees a false overlap in "H" + ... + "\r\n".
+    capture += 'H';
+    capture += std::to_string(i);
+    capture += "\r\n";
+  }
   LoadCapture(capture);
   EXPECT_EQ(ReadStatusCode(), 200);
   EXPECT_EQ(ReadReplyLine().View(), "H202");

@@ -1,13 +1,19 @@
 // Hostile local state: odd settings files, an enormous argument.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "program_run.h"
 #include "report_lines.h"
+#include "service_fixture.h"
 
 namespace {
 
@@ -77,6 +83,66 @@ TEST(HostileSettings, AFileWhoseReadingFailsEndsTheRun) {
       << result.err;
   const std::vector<std::string> lines = ReportLines(result);
   EXPECT_EQ(lines.size(), 2U) << "nothing after the banner and the empty line";
+}
+
+// A socket file at the path; the file stays when the socket is closed.
+bool MakeSocketFile(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return bound;
+}
+
+// The first block device in /dev, or "" when the machine shows none.
+std::string SomeBlockDevice() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev", ignored)) {
+    struct stat status {};
+    if (::stat(entry.path().c_str(), &status) == 0 && S_ISBLK(status.st_mode)) return entry.path();
+  }
+  return "";
+}
+
+struct SpecialFileCase {
+  const char* what;
+  std::function<bool(const std::string& path)> make;
+};
+
+// A quorval.ini that is no regular file is passed over as a file that cannot be
+// opened: the run neither blocks on a FIFO nor reads a device for ever, and
+// goes on at once with an empty account.
+TEST_F(ServiceTest, ASettingsFileThatIsNoRegularFileIsPassedOver) {
+  // Windows has no such files; under wine the wineserver itself would open them.
+  if (TargetIsWindows()) GTEST_SKIP() << "POSIX files only";
+  const std::string block_device = SomeBlockDevice();
+  const SpecialFileCase cases[] = {
+      {"a FIFO without a writer", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }},
+      {"a socket", MakeSocketFile},
+      {"a link to /dev/zero",
+       [](const std::string& path) { return ::symlink("/dev/zero", path.c_str()) == 0; }},
+      {"a link to a block device",
+       [&](const std::string& path) {
+         return !block_device.empty() && ::symlink(block_device.c_str(), path.c_str()) == 0;
+       }},
+  };
+  for (const SpecialFileCase& c : cases) {
+    WorkDirectory directory;
+    if (!c.make(directory.Path() + "/quorval.ini")) {
+      std::printf("skipped %s: cannot be made here\n", c.what);
+      continue;
+    }
+    const RunResult result = RunIn(directory, {}, {{"127.0.0.1"}, Output::kPipe, milliseconds(5000)});
+    ASSERT_EQ(lines_.size(), 9U) << c.what << "\n" << result.out;
+    EXPECT_EQ(lines_[3], kBullet + "Username  : ") << c.what;
+    EXPECT_EQ(lines_[7], kBullet + "Server returned \"Unknown username\"") << c.what;
+    EXPECT_EQ(request_.find("username=&password=&"), request_.find("username=")) << request_;
+    EXPECT_EQ(result.exit_code, 0) << c.what;
+    EXPECT_EQ(result.err, "") << c.what;
+    EXPECT_LT(result.elapsed, milliseconds(1000)) << c.what;
+  }
 }
 
 TEST(HostileArguments, AnArgumentOf100000BytesIsCutTo255) {

@@ -1,9 +1,13 @@
 // The report of a whole run, byte for byte, and how a run ends when its
 // console cannot be written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_run.h"
@@ -67,6 +71,51 @@ TEST(RunReport, AnEmptyUserNameLeavesTheLabelAlone) {
   EXPECT_EQ(lines[3], kBullet + "Username  : ");
 }
 
+// A FIFO named quorval.ini with a writer waiting for a reader. The program
+// passes a FIFO over without blocking, but the open lets the writer through,
+// so whether it opened the file shows in when the writer got through.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const std::string& path) : path_(path) {
+    made_ = ::mkfifo(path_.c_str(), 0600) == 0;
+    writer_ = std::thread([this] {
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+      opened_during_run_ = !run_over_;
+      if (fd >= 0) ::close(fd);
+    });
+    std::this_thread::sleep_for(milliseconds(50));  // the writer waits in its open
+  }
+  ~OpenWatch() { Opened(); }
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+
+  bool Made() const { return made_; }
+  // After the run: lets the writer through, if the program did not.
+  bool Opened() {
+    if (!writer_.joinable()) return opened_during_run_;
+    run_over_ = true;
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer_.join();
+    if (fd >= 0) ::close(fd);
+    return opened_during_run_;
+  }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+  std::atomic<bool> run_over_{false};
+  std::atomic<bool> opened_during_run_{false};
+  std::thread writer_;
+};
+
+TEST(RunReport, TheOpenWatchSeesTheSettingsFileOpened) {
+  WorkDirectory directory;
+  OpenWatch watch(directory.Path() + "/quorval.ini");
+  ASSERT_TRUE(watch.Made());
+  RunProgram(directory, {{"127.0.0.1"}, Output::kPipe, milliseconds(5000)});
+  EXPECT_TRUE(watch.Opened());
+}
+
 struct OutputCase {
   const char* what;
   Output output;
@@ -87,10 +136,11 @@ TEST(RunReport, AConsoleThatCannotBeWrittenEndsTheRunWithExitCode1) {
     // that takes the writes; Windows gives it none, and the run fails as on POSIX.
     if (TargetIsWindows() && c.output == Output::kClosed) continue;
     WorkDirectory directory;
-    // A settings file that is a FIFO with no writer: opening it would hang the run,
-    // so a run that stops at the banner ends at once.
-    ASSERT_EQ(::mkfifo((directory.Path() + "/quorval.ini").c_str(), 0600), 0);
+    // A run that stops at the banner never opens the settings file.
+    OpenWatch watch(directory.Path() + "/quorval.ini");
+    ASSERT_TRUE(watch.Made());
     const RunResult result = RunProgram(directory, {{"127.0.0.1"}, c.output, milliseconds(5000)});
+    EXPECT_FALSE(watch.Opened()) << c.what << ": the settings file was opened";
     EXPECT_EQ(result.exit_code, 1) << c.what << ": killed by a signal or hung";
     EXPECT_NE(result.err.find("input/output error writing to standard output at "),
               std::string::npos) << c.what << ": " << result.err;

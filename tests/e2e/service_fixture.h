@@ -26,6 +26,12 @@ class ServiceTest : public testing::Test {
                        const RunOptions& options = {{"127.0.0.1"}}) {
     WorkDirectory directory;
     directory.WriteSettings(settings);
+    return RunIn(directory, behaviour, options);
+  }
+
+  // The same in a working directory that the case has prepared itself.
+  RunResult RunIn(const WorkDirectory& directory, const Behaviour& behaviour,
+                  const RunOptions& options = {{"127.0.0.1"}}) {
     request_.clear();
     served_ = false;
     std::thread serve([&] { served_ = service_.ServeOne(behaviour, accounts_, accept_ms_, request_); });

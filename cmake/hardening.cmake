@@ -1,0 +1,54 @@
+# The toolchain's standard hardening for everything this tree builds: the
+# program parses bytes from a network peer. Sanitizer and fuzzing builds turn
+# it off, since AddressSanitizer replaces the very functions fortification checks.
+if(QUORVAL_SANITIZE OR QUORVAL_FUZZ)
+  set(QUORVAL_HARDENING_DEFAULT OFF)
+else()
+  set(QUORVAL_HARDENING_DEFAULT ON)
+endif()
+option(QUORVAL_HARDENING "Build with stack protection, fortified calls, PIE and full RELRO"
+       ${QUORVAL_HARDENING_DEFAULT})
+if(NOT QUORVAL_HARDENING)
+  return()
+endif()
+
+include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
+include(CheckPIESupported)
+
+foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "QUORVAL_HAS${flag}" known)
+  check_cxx_compiler_flag(${flag} ${known})
+  if(${known})
+    add_compile_options(${flag})
+  endif()
+endforeach()
+
+if(WIN32)
+  # mingw links its stack protector's runtime statically with the rest; the
+  # image stays relocatable and its data not executable.
+  add_link_options(-fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat)
+  return()
+endif()
+
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+check_pie_supported(LANGUAGES CXX)
+add_link_options(-Wl,-z,relro -Wl,-z,now)
+
+# Level 3 where the compiler and the C library know it, else level 2. It needs
+# optimisation, so a Debug build goes without.
+set(CMAKE_REQUIRED_FLAGS "-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3")
+check_cxx_source_compiles("
+  #include <cstring>
+  #if !defined(__USE_FORTIFY_LEVEL) || __USE_FORTIFY_LEVEL < 3
+  #error no level 3
+  #endif
+  int main() { return 0; }" QUORVAL_HAS_FORTIFY_3)
+unset(CMAKE_REQUIRED_FLAGS)
+if(QUORVAL_HAS_FORTIFY_3)
+  set(QUORVAL_FORTIFY_LEVEL 3)
+else()
+  set(QUORVAL_FORTIFY_LEVEL 2)
+endif()
+add_compile_options(
+  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${QUORVAL_FORTIFY_LEVEL}>")
