@@ -16,6 +16,15 @@ include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CheckPIESupported)
 
+if(WIN32)
+  # mingw links its stack protector's runtime statically with the rest; the
+  # image stays relocatable and its data not executable. Windows probes every
+  # new stack page itself, and its control flow marking is not the x86 one.
+  add_compile_options(-fstack-protector-strong)
+  add_link_options(-fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat)
+  return()
+endif()
+
 foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
   string(MAKE_C_IDENTIFIER "QUORVAL_HAS${flag}" known)
   check_cxx_compiler_flag(${flag} ${known})
@@ -23,13 +32,6 @@ foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
     add_compile_options(${flag})
   endif()
 endforeach()
-
-if(WIN32)
-  # mingw links its stack protector's runtime statically with the rest; the
-  # image stays relocatable and its data not executable.
-  add_link_options(-fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat)
-  return()
-endif()
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 check_pie_supported(LANGUAGES CXX)
