@@ -38,10 +38,12 @@ set(QUORVAL_UNIT_TESTS
   src/net/local_address_test.cpp
   src/net/socket_errors_test.cpp
   src/net/socket_layer_test.cpp
+  src/net/socket_test_peer.cpp
 )
 
 if(QUORVAL_PLATFORM STREQUAL "posix")
-  list(APPEND QUORVAL_PLATFORM_SOURCES src/net/socket_error_codes-posix.cpp)
+  list(APPEND QUORVAL_PLATFORM_SOURCES src/net/socket_error_codes-posix.cpp
+    src/net/system_calls-posix.cpp)
   list(APPEND QUORVAL_UNIT_TESTS src/net/socket_error_codes-posix_test.cpp
     src/client/command_line-posix_test.cpp
     src/net/socket_test_peer-posix.cpp

@@ -18,6 +18,7 @@ if(NOT WIN32)
 endif()
 
 if(NOT WIN32)
+  add_test(NAME layout.IncludesRunDownward COMMAND ${PROJECT_SOURCE_DIR}/tests/include_direction_check)
   add_test(NAME install.Layout
     COMMAND ${PROJECT_SOURCE_DIR}/tests/install_check ${PROJECT_BINARY_DIR})
 endif()

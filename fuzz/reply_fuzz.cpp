@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/update_run.h"
 #include "exchange/capture_for_test.h"
 #include "exchange/reply_result.h"
 #include "fuzz_check.h"
+#include "text/text_number.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(LineEnds(body, ReplyPos) <= 201);
   FUZZ_CHECK(PendingLine.Length() <= ShortText::kCapacity);
 
-  const ShortText message = ReturnCodeMessage(title);
-  FUZZ_CHECK(StatusCode == TextToInt(title));
-  const std::string_view text = message.View();
+  const ReplyResult result = ReturnCodeMessage(title);
+  FUZZ_CHECK(result.return_code == TextToInt(title));
+  const std::string_view text = result.message.View();
   const std::string_view unknown = "Unknown return code, check for client updates (";
-  const bool known = StatusCode >= 1000 && StatusCode <= 1021;
+  const bool known = result.return_code >= 1000 && result.return_code <= 1021;
   FUZZ_CHECK(known ? text.substr(0, unknown.size()) != unknown
                    : text.substr(0, unknown.size()) == unknown);
   FUZZ_CHECK(known || title.Length() > 207 || text.back() == ')');

@@ -8,6 +8,7 @@
 
 #include "fuzz_check.h"
 #include "text/short_text.h"
+#include "text/text_number.h"
 
 namespace {
 

@@ -12,5 +12,5 @@ void KeepCommandLine(int argc, char** argv);
 bool CommandLineArgument(ShortText& argument);
 
 // Argument 1 of a whole command line as one text, split the way console
-// programs on Windows have always split it (see command_line.cpp).
+// programs on Windows split it: the rules are in command_line.cpp.
 bool ArgumentOfCommandLine(std::string_view command_line, ShortText& argument);

@@ -1,10 +1,11 @@
-// quorval.ini: lines end at a CR with an optional LF after it (an LF alone is
-// an ordinary byte), a byte 26 ends the file, only the first 255 bytes of a line
-// count. Each line is key, colon, one separating byte, value.
+// quorval.ini: lines end as text/line_end.h says, a byte 26 ends the file,
+// only the first 255 bytes of a line count. Each line is key, colon, one
+// separating byte, value.
 #include "client/settings.h"
 
 #include "client/fault.h"
 #include "client/settings_file.h"
+#include "text/line_end.h"
 
 ShortText UserName;
 ShortText Password;
@@ -12,8 +13,6 @@ ShortText AddressIndex("0");
 
 namespace {
 
-constexpr unsigned char kCr = 13;
-constexpr unsigned char kLf = 10;
 constexpr unsigned char kEndOfFile = 26;
 
 // Buffered bytes of the source with one byte of look-ahead.
@@ -63,13 +62,15 @@ ShortText ReadLine(SettingsBytes& bytes) {
 }
 
 // Skips the rest of a long line and its CR, and one LF right after that CR.
-// A byte 26 is left for the end test.
+// A byte 26 is left for the end test. The reply reader shares only the line
+// end rule with this one: here every byte, the one after a CR included, comes
+// through a file read that may end or fail, and byte 26 ends the text.
 void SkipLineEnd(SettingsBytes& bytes) {
   unsigned char byte = 0;
   while (bytes.Peek(byte) && byte != kEndOfFile) {
     bytes.Skip();
     if (byte == kCr) {
-      if (bytes.Peek(byte) && byte == kLf) bytes.Skip();
+      if (bytes.Peek(byte) && BelongsToLineEnd(byte)) bytes.Skip();
       return;
     }
   }

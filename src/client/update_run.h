@@ -1,9 +1,10 @@
 // The program's whole control flow: one straight pass from the banner to "Done.".
 #pragma once
 
+#include <cstdint>
+
 #include "text/short_text.h"
 
-extern ShortText ServerHost;
 extern ShortText LocalAddressText;
 extern std::int32_t StatusCode;
 

@@ -1,17 +1,15 @@
-// Lines end at a CR; an LF right after it belongs to the line end, an LF
-// anywhere else is an ordinary byte. Bytes after the last CR never make a line.
+// Lines end as text/line_end.h says. Bytes after the last CR never make a line.
 #include "exchange/reply_reader.h"
 
 #include "exchange/update_request.h"
+#include "text/line_end.h"
+#include "text/text_number.h"
 
 ShortText PendingLine;
 
-namespace {
-constexpr unsigned char kCr = 13;
-constexpr unsigned char kLf = 10;
-constexpr int kMostHeaderLines = 201;
-}  // namespace
-
+// The settings file shares only the line end rule with this reader: the reply
+// is a capture in memory whose look-ahead byte is always there, and its lines
+// build on PendingLine, which the title scan leaves between them.
 ShortText ReadReplyLine() {
   while (ReplyPos < ReplyLen) {
     const unsigned char byte = ReplyBuffer[ReplyPos];
@@ -19,7 +17,7 @@ ShortText ReadReplyLine() {
       const ShortText line = PendingLine;
       PendingLine = ShortText();
       // The look-ahead may be the zero byte behind the capture, which is always there.
-      ReplyPos += ReplyBuffer[ReplyPos + 1] == kLf ? 2 : 1;
+      ReplyPos += BelongsToLineEnd(ReplyBuffer[ReplyPos + 1]) ? 2 : 1;
       return line;
     }
     if (PendingLine.length < ShortText::kCapacity) PendingLine.bytes[PendingLine.length++] = byte;
@@ -30,7 +28,7 @@ ShortText ReadReplyLine() {
 
 std::int32_t ReadStatusCode() {
   const ShortText status_line = ReadReplyLine();
-  for (int count = 1; count <= kMostHeaderLines; ++count) {
+  for (int count = 1; count <= kMostReplyLines; ++count) {
     if (ReadReplyLine().Length() == 0) break;
   }
   return TextToInt(SubText(status_line, 10, 3));

@@ -3,13 +3,12 @@
 // trimmed rest at that moment is the title.
 #include "exchange/reply_result.h"
 
-#include "client/update_run.h"
 #include "exchange/reply_reader.h"
 #include "exchange/update_request.h"
+#include "text/text_number.h"
 
 namespace {
 
-constexpr int kLineLimit = 200;  // the scan stops once it has read more lines than this
 constexpr unsigned char kBlank = 32;
 
 struct ReturnCode {
@@ -68,15 +67,15 @@ ShortText FindReplyTitle() {
   for (int lines = 1;; ++lines) {
     PendingLine = ReadReplyLine();
     ScanLine(title);
-    if (ReplyPos >= ReplyLen || title.Length() > 0 || lines > kLineLimit) break;
+    if (ReplyPos >= ReplyLen || title.Length() > 0 || lines >= kMostReplyLines) break;
   }
   return title;
 }
 
-ShortText ReturnCodeMessage(const ShortText& title) {
-  StatusCode = TextToInt(title);
+ReplyResult ReturnCodeMessage(const ShortText& title) {
+  const std::int32_t code = TextToInt(title);
   for (const ReturnCode& entry : kReturnCodes) {
-    if (entry.code == StatusCode) return entry.message;
+    if (entry.code == code) return {code, entry.message};
   }
-  return JoinText("Unknown return code, check for client updates (", title, ")");
+  return {code, JoinText("Unknown return code, check for client updates (", title, ")")};
 }

@@ -1,12 +1,19 @@
 // The service's return code: the text that the closing tag "</TITLE>" ends.
 #pragma once
 
+#include <cstdint>
+
 #include "text/short_text.h"
 
 // Scans the body from where the status reading stopped; empty when no title
-// is found within 201 lines.
+// is found within kMostReplyLines lines.
 ShortText FindReplyTitle();
 
-// The message for the title's return code, or a message that shows the title.
-// Stores the code in StatusCode.
-ShortText ReturnCodeMessage(const ShortText& title);
+struct ReplyResult {
+  std::int32_t return_code;  // the title read as a number; 0 when it is none
+  ShortText message;
+};
+
+// The title's return code, and its message or, for a code the table does not
+// know, a message that shows the title.
+ReplyResult ReturnCodeMessage(const ShortText& title);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "client/update_run.h"
 #include "exchange/capture_for_test.h"
+#include "text/text_number.h"
 
 namespace {
 
@@ -86,15 +86,15 @@ TEST(ReturnCodeMessage, GivesTheCodesMessageOrShowsTheTitle) {
       {std::string(208, '8'), kUnknown + std::string(208, '8'), 0},  // 255 bytes, no ')'
   };
   for (const MessageCase& c : cases) {
-    StatusCode = 200;
-    EXPECT_EQ(ReturnCodeMessage(c.title).View(), c.message) << c.title;
-    EXPECT_EQ(StatusCode, c.code) << c.title;
+    const ReplyResult result = ReturnCodeMessage(c.title);
+    EXPECT_EQ(result.message.View(), c.message) << c.title;
+    EXPECT_EQ(result.return_code, c.code) << c.title;
   }
 }
 
 TEST(ReturnCodeMessage, KnowsAll22Codes) {
   for (std::int32_t code = 1000; code <= 1021; ++code) {
-    const ShortText message = ReturnCodeMessage(IntToText(code));
+    const ShortText message = ReturnCodeMessage(IntToText(code)).message;
     EXPECT_EQ(message.View().rfind(kUnknown, 0), std::string::npos) << code;
   }
 }

@@ -9,7 +9,6 @@
 unsigned char ReplyBuffer[kReplyCapacity + 1];
 std::int32_t ReplyPos = 0;
 std::int32_t ReplyLen = 0;
-CaptureBounds ReplyBounds;
 
 namespace {
 
@@ -60,7 +59,7 @@ void SendAll(std::string_view bytes, Clock::time_point end) {
   }
 }
 
-void CaptureReply(Clock::time_point end) {
+void CaptureReply(Clock::time_point end, std::int32_t since_first_data_ms) {
   std::int32_t captured = 0;
   bool data_seen = false;
   while (captured < kReplyCapacity) {
@@ -72,7 +71,7 @@ void CaptureReply(Clock::time_point end) {
     captured += count;
     if (!data_seen) {
       data_seen = true;
-      end = std::min(end, Clock::now() + std::chrono::milliseconds(ReplyBounds.since_first_data_ms));
+      end = std::min(end, Clock::now() + std::chrono::milliseconds(since_first_data_ms));
     }
   }
 }
@@ -108,14 +107,14 @@ RequestLine BuildRequestLine(const ShortText& user_name, const ShortText& passwo
   return line;
 }
 
-void SendRequest(const RequestLine& line) {
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ReplyBounds.since_send_ms);
+void SendRequest(const RequestLine& line, const CaptureBounds& bounds) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(bounds.since_send_ms);
   char request[RequestLine::kCapacity + 4];
   std::memcpy(request, line.bytes, static_cast<std::size_t>(line.length));
   std::copy_n("\r\n\r\n", 4, request + line.length);
   SendAll(std::string_view(request, static_cast<std::size_t>(line.length) + 4), end);
   std::memset(ReplyBuffer, 0, sizeof ReplyBuffer);
-  CaptureReply(end);
+  CaptureReply(end, bounds.since_first_data_ms);
   ReplyPos = 0;
   ReplyLen = ZeroTerminatedLength(ReplyBuffer);
 }

@@ -29,17 +29,16 @@ struct RequestLine {
 RequestLine BuildRequestLine(const ShortText& user_name, const ShortText& password,
                              const ShortText& address_text);
 
-// Sends the line and the empty line after it on ClientSocket, then captures
-// the reply until the service closes, 5120 bytes have come, 1000 ms have passed
-// since the first data or 15,250 ms since the send.
-void SendRequest(const RequestLine& line);
-
-// How long the capture waits; the tests shorten them.
+// How long the capture waits: the product's bounds, which the tests shorten.
 struct CaptureBounds {
   std::int32_t since_send_ms = 15250;
   std::int32_t since_first_data_ms = 1000;
 };
-extern CaptureBounds ReplyBounds;
+
+// Sends the line and the empty line after it on ClientSocket, then captures
+// the reply until the service closes, 5120 bytes have come, or the bounds'
+// time has passed since the first data or since the send.
+void SendRequest(const RequestLine& line, const CaptureBounds& bounds = {});
 
 // Every byte outside A-Z a-z 0-9 - . _ ~ as '%' and two upper-case hex digits.
 // Returns the bytes written; `out` holds three times the input's bytes.

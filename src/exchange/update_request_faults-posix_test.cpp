@@ -1,5 +1,6 @@
-// Faults a real socket rarely shows, made through the system call table:
-// interrupted calls, a full send buffer and sends that take a few bytes only.
+// Faults a real socket rarely shows, made through the system call table: a
+// socket that cannot be made, interrupted calls, a full send buffer and sends
+// that take a few bytes only.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -29,26 +30,19 @@ ssize_t InterruptedOnceRecv(int fd, void* buffer, size_t length, int flags) {
   return ::recv(fd, buffer, length, flags);
 }
 
+int NoMoreFiles(int /*family*/, int /*type*/, int /*protocol*/) { return errno = EMFILE, -1; }
+
 class SystemCallFaults : public testing::Test {
  protected:
   void SetUp() override {
-    saved_calls_ = Sys;
-    saved_port_ = ServerPort;
     send_calls = 0;
     recv_calls = 0;
   }
-  void TearDown() override {
-    Sys = saved_calls_;
-    ServerPort = saved_port_;
-  }
-  SystemCalls saved_calls_{};
-  std::int32_t saved_port_ = 0;
 };
 
 TEST_F(SystemCallFaults, ShortAndInterruptedSendsStillDeliverTheWholeRequest) {
   LoopbackListener listener;
-  ServerPort = listener.Port();
-  ASSERT_TRUE(ConnectToServer("127.0.0.1"));
+  ASSERT_TRUE(ConnectToServer("127.0.0.1", {listener.Port()}));
   const int peer = listener.Accept();
   std::string received;
   std::thread play([&] {
@@ -56,14 +50,27 @@ TEST_F(SystemCallFaults, ShortAndInterruptedSendsStillDeliverTheWholeRequest) {
     SendToPeer(peer, "HTTP/1.0 200 OK\r\n\r\n");
     ClosePeer(peer);
   });
-  Sys.send = DribblingSend;
-  Sys.recv = InterruptedOnceRecv;
+  SystemCalls faulty = Sys;
+  faulty.send = DribblingSend;
+  faulty.recv = InterruptedOnceRecv;
+  const ScopedSystemCalls faults(faulty);
   const RequestLine line = BuildRequestLine("demo", "pass word", "10.0.0.1");
   SendRequest(line);
   play.join();
   EXPECT_EQ(received, std::string(line.View()) + "\r\n\r\n");
   EXPECT_GT(send_calls, 30);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(ReplyBuffer), ReplyLen), "HTTP/1.0 200 OK\r\n\r\n");
+}
+
+TEST_F(SystemCallFaults, ASocketThatCannotBeMadeIsReportedAsSuch) {
+  SystemCalls faulty = Sys;
+  faulty.socket = NoMoreFiles;
+  const ScopedSystemCalls faults(faulty);
+  ClientSocket = kInvalidSocket;
+  ConnectError = "";
+  EXPECT_FALSE(ConnectToServer("127.0.0.1", {RefusingPort()}));
+  EXPECT_EQ(ConnectError.View(), "Unable to intiailize socket (Too many open files)");
+  EXPECT_EQ(ClientSocket, kInvalidSocket);
 }
 
 }  // namespace

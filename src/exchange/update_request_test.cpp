@@ -50,16 +50,6 @@ TEST(BuildRequestLine, KeepsLongValuesWhole) {
 // request is sent and the reply captured.
 class CaptureTest : public testing::Test {
  protected:
-  void SetUp() override {
-    saved_port_ = ServerPort;
-    saved_bounds_ = ReplyBounds;
-    ServerPort = listener_.Port();
-  }
-  void TearDown() override {
-    ServerPort = saved_port_;
-    ReplyBounds = saved_bounds_;
-  }
-
   struct Part {
     int pause_ms;
     std::string bytes;
@@ -68,9 +58,10 @@ class CaptureTest : public testing::Test {
   // Connects, and while the line is sent and the reply captured the peer reads
   // the request, sends each part after its pause and then closes, unless told
   // to hold the connection open. Returns how long the capture took.
-  milliseconds Exchange(const RequestLine& line, const std::vector<Part>& parts, bool close_after) {
+  milliseconds Exchange(const RequestLine& line, const std::vector<Part>& parts, bool close_after,
+                        const CaptureBounds& bounds = {}) {
     ConnectError = "";
-    EXPECT_TRUE(ConnectToServer("127.0.0.1")) << ConnectError.View();
+    EXPECT_TRUE(ConnectToServer("127.0.0.1", {listener_.Port()})) << ConnectError.View();
     const int peer = listener_.Accept();
     std::thread play([&] {
       request_ = ReceiveRequest(peer);
@@ -81,7 +72,7 @@ class CaptureTest : public testing::Test {
       if (close_after) ClosePeer(peer);
     });
     const auto start = Clock::now();
-    SendRequest(line);
+    SendRequest(line, bounds);
     const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
     play.join();
     if (!close_after) ClosePeer(peer);
@@ -94,8 +85,6 @@ class CaptureTest : public testing::Test {
 
   LoopbackListener listener_;
   std::string request_;
-  std::int32_t saved_port_ = 0;
-  CaptureBounds saved_bounds_;
 };
 
 const RequestLine kPlainLine = BuildRequestLine("u", "p", "10.0.0.1");
@@ -140,23 +129,20 @@ TEST_F(CaptureTest, KeepsAtMost5120BytesAndStopsAtAZeroByte) {
 }
 
 TEST_F(CaptureTest, AReplyInPartsWithinTheWindowIsCapturedWhole) {
-  ReplyBounds = {3000, 600};
-  const milliseconds took =
-      Exchange(kPlainLine, {{0, "HTTP/1.0 200 OK\r\n"}, {200, "\r\n<TITLE>1015</TITLE>\r\n"}}, false);
+  const milliseconds took = Exchange(
+      kPlainLine, {{0, "HTTP/1.0 200 OK\r\n"}, {200, "\r\n<TITLE>1015</TITLE>\r\n"}}, false, {3000, 600});
   EXPECT_EQ(Captured(), "HTTP/1.0 200 OK\r\n\r\n<TITLE>1015</TITLE>\r\n");
   EXPECT_GE(took, milliseconds(590));  // the peer kept the connection open
   EXPECT_LT(took, milliseconds(1200));
 }
 
 TEST_F(CaptureTest, APartAfterTheWindowIsNotCaptured) {
-  ReplyBounds = {3000, 300};
-  Exchange(kPlainLine, {{0, "first"}, {700, "late"}}, false);
+  Exchange(kPlainLine, {{0, "first"}, {700, "late"}}, false, {3000, 300});
   EXPECT_EQ(Captured(), "first");
 }
 
 TEST_F(CaptureTest, ASilentPeerEndsTheCaptureAtTheSendBound) {
-  ReplyBounds = {500, 100};
-  const milliseconds took = Exchange(kPlainLine, {}, false);
+  const milliseconds took = Exchange(kPlainLine, {}, false, {500, 100});
   EXPECT_EQ(ReplyLen, 0);
   EXPECT_GE(took, milliseconds(490));
   EXPECT_LT(took, milliseconds(1000));

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "client/settings.h"
+#include "text/text_number.h"
 
 namespace {
 constexpr std::int32_t kHighestIndex = 250;
@@ -26,10 +26,10 @@ Ipv4Address SelectAddress(const AddressList& list, const ShortText& index_text) 
   return list.address[index];
 }
 
-Ipv4Address LocalAddress() {
+Ipv4Address LocalAddress(const ShortText& index_text) {
   AddressList list;
   if (!MachineAddressList(LocalHostName(), list)) return kNoLocalAddress;
-  return SelectAddress(list, AddressIndex);
+  return SelectAddress(list, index_text);
 }
 
 ShortText AddressToText(Ipv4Address address) {

@@ -7,9 +7,9 @@
 // The machine's host name, or "amnesiac" when it gives none.
 ShortText LocalHostName();
 
-// The address of the machine's list at the position that AddressIndex names;
-// 0.0.0.0 when none can be chosen.
-Ipv4Address LocalAddress();
+// The address of the machine's list at the position that the index text
+// names, counted from 0; 0.0.0.0 when none can be chosen.
+Ipv4Address LocalAddress(const ShortText& index_text);
 
 ShortText AddressToText(Ipv4Address address);
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "net/system_calls-posix.h"
+#include "net/socket_error_codes-posix.h"
 
 namespace {
 

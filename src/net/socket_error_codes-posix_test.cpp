@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "net/socket_errors.h"
-#include "net/system_calls-posix.h"
+#include "net/socket_error_codes-posix.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <cstring>
 #include <ctime>
 
+#include "net/socket_error_codes-posix.h"
 #include "net/socket_layer.h"
 #include "net/system_calls-posix.h"
-
-SystemCalls Sys = {::send, ::recv, ::poll, ::connect};
 
 namespace {
 
 std::int32_t last_error = 0;
 
-int Failed(int error_number) {
+// Keeps the failed call's error, in the Windows Sockets numbering, for LastSocketError.
+int RecordFailure(int error_number) {
   last_error = WinsockCode(error_number);
   return kSocketError;
 }
@@ -39,19 +39,19 @@ int WaitFor(int fd, short events, std::int32_t wait_ms) {
   }
 }
 
-// The connect of a non-blocking socket, bounded by ConnectBoundMs.
-int BoundedConnect(int fd, const sockaddr_in& address) {
+// The connect of a non-blocking socket, bounded by `bound_ms`.
+int BoundedConnect(int fd, const sockaddr_in& address, std::int32_t bound_ms) {
   int result = Sys.connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   if (result == 0) return 0;
-  if (errno != EINPROGRESS && errno != EINTR) return Failed(errno);
-  const int ready = WaitFor(fd, POLLOUT, ConnectBoundMs);
-  if (ready < 0) return Failed(errno);
-  if (ready == 0) return Failed(ETIMEDOUT);
+  if (errno != EINPROGRESS && errno != EINTR) return RecordFailure(errno);
+  const int ready = WaitFor(fd, POLLOUT, bound_ms);
+  if (ready < 0) return RecordFailure(errno);
+  if (ready == 0) return RecordFailure(ETIMEDOUT);
   int error = 0;
   socklen_t length = sizeof error;
   result = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-  if (result != 0) return Failed(errno);
-  return error == 0 ? 0 : Failed(error);
+  if (result != 0) return RecordFailure(errno);
+  return error == 0 ? 0 : RecordFailure(error);
 }
 
 }  // namespace
@@ -64,21 +64,21 @@ void EndSocketUse() {}
 std::int32_t LastSocketError() { return last_error; }
 
 SocketHandle SocketCreate(std::uint16_t family, std::uint16_t type, std::uint16_t protocol) {
-  const int fd = ::socket(family, type | SOCK_CLOEXEC, protocol);
+  const int fd = Sys.socket(family, type | SOCK_CLOEXEC, protocol);
   if (fd < 0) {
-    Failed(errno);
+    RecordFailure(errno);
     return kInvalidSocket;
   }
   return static_cast<SocketHandle>(fd);
 }
 
-int SocketConnect(SocketHandle socket, const SocketAddressRecord& record) {
+int SocketConnect(SocketHandle socket, const SocketAddressRecord& record, std::int32_t bound_ms) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   std::memcpy(&address.sin_port, record.bytes + 2, sizeof address.sin_port);
   std::memcpy(&address.sin_addr, record.bytes + 4, sizeof address.sin_addr);
   if (SetBlocking(socket, false) != 0) return kSocketError;
-  const int result = BoundedConnect(Fd(socket), address);
+  const int result = BoundedConnect(Fd(socket), address, bound_ms);
   const std::int32_t error = last_error;
   SetBlocking(socket, true);
   last_error = error;
@@ -87,21 +87,21 @@ int SocketConnect(SocketHandle socket, const SocketAddressRecord& record) {
 
 int SetBlocking(SocketHandle socket, bool blocking) {
   const int flags = ::fcntl(Fd(socket), F_GETFL);
-  if (flags < 0) return Failed(errno);
+  if (flags < 0) return RecordFailure(errno);
   const int wanted = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
-  return ::fcntl(Fd(socket), F_SETFL, wanted) == 0 ? 0 : Failed(errno);
+  return ::fcntl(Fd(socket), F_SETFL, wanted) == 0 ? 0 : RecordFailure(errno);
 }
 
 bool DataWaiting(SocketHandle socket, std::int32_t wait_ms) {
   const int ready = WaitFor(Fd(socket), POLLIN, wait_ms);
-  if (ready < 0) Failed(errno);
+  if (ready < 0) RecordFailure(errno);
   return ready > 0;
 }
 
 int SocketRead(SocketHandle socket, unsigned char* buffer, std::int32_t length,
                std::int32_t flags) {
   const ssize_t count = Sys.recv(Fd(socket), buffer, static_cast<std::size_t>(length), flags);
-  return count < 0 ? Failed(errno) : static_cast<int>(count);
+  return count < 0 ? RecordFailure(errno) : static_cast<int>(count);
 }
 
 int SocketWrite(SocketHandle socket, const unsigned char* bytes, std::int32_t length,
@@ -109,7 +109,7 @@ int SocketWrite(SocketHandle socket, const unsigned char* bytes, std::int32_t le
   // A peer that has gone away must show as a failed send, not end the process.
   const ssize_t count =
       Sys.send(Fd(socket), bytes, static_cast<std::size_t>(length), flags | MSG_NOSIGNAL);
-  return count < 0 ? Failed(errno) : static_cast<int>(count);
+  return count < 0 ? RecordFailure(errno) : static_cast<int>(count);
 }
 
 Ipv4Address ParseAddress(const ShortText& text) {

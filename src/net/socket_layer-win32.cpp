@@ -23,14 +23,14 @@ fd_set SetOf(SOCKET socket) {
   return set;
 }
 
-// A non-blocking connect, bounded by ConnectBoundMs: a failed attempt shows in
-// the exception set, a connection that stands in the write set.
-int BoundedConnect(SOCKET socket, const sockaddr_in& address) {
+// A non-blocking connect, bounded by `bound_ms`: a failed attempt shows in the
+// exception set, a connection that stands in the write set.
+int BoundedConnect(SOCKET socket, const sockaddr_in& address, std::int32_t bound_ms) {
   if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return 0;
   if (WSAGetLastError() != WSAEWOULDBLOCK) return SOCKET_ERROR;
   fd_set writable = SetOf(socket);
   fd_set failed = SetOf(socket);
-  timeval bound = Milliseconds(ConnectBoundMs);
+  timeval bound = Milliseconds(bound_ms);
   const int ready = select(0, nullptr, &writable, &failed, &bound);
   if (ready == SOCKET_ERROR) return SOCKET_ERROR;
   if (ready == 0) {
@@ -63,11 +63,11 @@ SocketHandle SocketCreate(std::uint16_t family, std::uint16_t type, std::uint16_
   return created == INVALID_SOCKET ? kInvalidSocket : static_cast<SocketHandle>(created);
 }
 
-int SocketConnect(SocketHandle socket, const SocketAddressRecord& record) {
+int SocketConnect(SocketHandle socket, const SocketAddressRecord& record, std::int32_t bound_ms) {
   sockaddr_in address{};
   std::memcpy(&address, record.bytes, sizeof address);
   if (SetBlocking(socket, false) != 0) return SOCKET_ERROR;
-  const int result = BoundedConnect(Handle(socket), address);
+  const int result = BoundedConnect(Handle(socket), address, bound_ms);
   const int error = WSAGetLastError();
   SetBlocking(socket, true);
   WSASetLastError(error);

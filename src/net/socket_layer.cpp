@@ -1,15 +1,15 @@
 #include "net/socket_layer.h"
 
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
 #include "net/socket_errors.h"
 
-std::int32_t ServerPort = 80;
 SocketHandle ClientSocket = kInvalidSocket;
 bool NetworkStarted = false;
 ShortText ConnectError;
-std::int32_t ConnectBoundMs = 21000;
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr std::uint16_t kSocketStream = 1;
 constexpr std::uint16_t kProtocolTcp = 6;
 
 // The error text of the call that has just failed, after its message's prefix.
-ShortText Failure(const char* prefix) {
+ShortText ConnectFailure(const char* prefix) {
   return JoinText(prefix, SocketErrorText(LastSocketError()), ")");
 }
 
@@ -37,17 +37,18 @@ void StartNetwork() {
 void StopNetwork() { EndSocketUse(); }
 
 std::uint16_t HostToNetWord(std::uint16_t value) {
-  return static_cast<std::uint16_t>((value << 8) | (value >> 8));
+  const std::array<unsigned char, 2> high_first{static_cast<unsigned char>(value >> 8),
+                                                static_cast<unsigned char>(value & 0xFF)};
+  return std::bit_cast<std::uint16_t>(high_first);
 }
 
 SocketAddressRecord MakeSocketAddress(Ipv4Address address, std::int32_t port) {
   SocketAddressRecord record;
+  // The family is Windows Sockets' little-endian 2 on every machine; the port
+  // and the address keep their bytes in network order, as they lie in memory.
   record.bytes[0] = kAddressFamilyInet;
-  // The swapped word is stored low byte first, as on the machines it was made for;
-  // written out byte by byte it is the same on every machine.
   const std::uint16_t word = HostToNetWord(static_cast<std::uint16_t>(port & 0xFFFF));
-  record.bytes[2] = static_cast<unsigned char>(word & 0xFF);
-  record.bytes[3] = static_cast<unsigned char>(word >> 8);
+  std::memcpy(record.bytes + 2, &word, sizeof word);
   std::memcpy(record.bytes + 4, &address, sizeof address);
   return record;
 }
@@ -58,19 +59,20 @@ Ipv4Address ResolveHost(const ShortText& host) {
   return list.address[0];
 }
 
-bool ConnectToServer(const ShortText& host) {
+bool ConnectToServer(const ShortText& host, const ConnectOptions& options) {
   const SocketHandle socket = SocketCreate(kAddressFamilyInet, kSocketStream, kProtocolTcp);
   if (socket == kInvalidSocket) {
-    ConnectError = Failure("Unable to intiailize socket (");
+    ConnectError = ConnectFailure("Unable to intiailize socket (");
     return ConnectError.Length() == 0;
   }
   ClientSocket = socket;
   Ipv4Address address = ParseAddress(host);
   if (address == kNoAddress) address = ResolveHost(host);
   if (address == kNoAddress) {
-    ConnectError = Failure("Unable to get hostname (");
-  } else if (SocketConnect(ClientSocket, MakeSocketAddress(address, ServerPort)) == kSocketError) {
-    ConnectError = Failure("Unable to connect (");
+    ConnectError = ConnectFailure("Unable to get hostname (");
+  } else if (SocketConnect(ClientSocket, MakeSocketAddress(address, options.port),
+                           options.bound_ms) == kSocketError) {
+    ConnectError = ConnectFailure("Unable to connect (");
   } else {
     SetBlocking(ClientSocket, false);
   }

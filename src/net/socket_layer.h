@@ -13,14 +13,23 @@ using SocketHandle = std::uintptr_t;
 constexpr SocketHandle kInvalidSocket = ~static_cast<SocketHandle>(0);
 constexpr int kSocketError = -1;
 
-extern std::int32_t ServerPort;
 extern SocketHandle ClientSocket;
 extern bool NetworkStarted;
 extern ShortText ConnectError;
 
+// The update service's TCP port; only its low 16 bits count.
+constexpr std::int32_t ServerPort = 80;
+
 // How long a connect may take before it fails with 10060, "Connection timed out":
 // the platforms' own limits run from 21 s to over two minutes.
-extern std::int32_t ConnectBoundMs;
+constexpr std::int32_t ConnectBoundMs = 21000;
+
+// Where and how long the run's connect goes: the product's port and bound,
+// which the tests replace with a port of their own and a shorter bound.
+struct ConnectOptions {
+  std::int32_t port = ServerPort;
+  std::int32_t bound_ms = ConnectBoundMs;
+};
 
 // The socket address record of the one connect call, laid out as Windows
 // Sockets' sockaddr_in: family (2 bytes, little-endian), port (network order),
@@ -37,10 +46,12 @@ void InitialiseNetworkLayer();
 void StartNetwork();
 void StopNetwork();
 
-// True when the connection to the host on ServerPort stands; otherwise the
-// reason is in ConnectError.
-bool ConnectToServer(const ShortText& host);
+// True when the connection to the host stands; otherwise the reason is in
+// ConnectError.
+bool ConnectToServer(const ShortText& host, const ConnectOptions& options = {});
 
+// The 16-bit value whose two bytes in memory are the value's in network
+// order, high byte first, whatever the host's own byte order.
 std::uint16_t HostToNetWord(std::uint16_t value);
 
 // The first address of a name; all-ones when it does not resolve.
@@ -51,8 +62,8 @@ void BeginSocketUse();
 void EndSocketUse();
 std::int32_t LastSocketError();
 SocketHandle SocketCreate(std::uint16_t family, std::uint16_t type, std::uint16_t protocol);
-// Gives up after ConnectBoundMs; the socket is left in blocking mode.
-int SocketConnect(SocketHandle socket, const SocketAddressRecord& record);
+// Gives up after `bound_ms`; the socket is left in blocking mode.
+int SocketConnect(SocketHandle socket, const SocketAddressRecord& record, std::int32_t bound_ms);
 int SetBlocking(SocketHandle socket, bool blocking);
 // True when data (or the peer's close) can be read within `wait_ms`; 0 polls.
 bool DataWaiting(SocketHandle socket, std::int32_t wait_ms);

@@ -17,20 +17,19 @@ class SocketLayerTest : public testing::Test {
     StartNetwork();
     ClientSocket = kInvalidSocket;
     ConnectError = "";
-    saved_port_ = ServerPort;
-    saved_bound_ = ConnectBoundMs;
   }
-  void TearDown() override {
-    ServerPort = saved_port_;
-    ConnectBoundMs = saved_bound_;
-  }
-  std::int32_t saved_port_ = 0;
-  std::int32_t saved_bound_ = 0;
 };
 
+// The bytes of a 16-bit value as they lie in memory.
+std::string WordBytes(std::uint16_t word) {
+  unsigned char bytes[2];
+  std::memcpy(bytes, &word, sizeof bytes);
+  return {static_cast<char>(bytes[0]), static_cast<char>(bytes[1])};
+}
+
 TEST(SocketAddress, HoldsFamilyPortAddressAndZeros) {
-  EXPECT_EQ(HostToNetWord(80), 0x5000);
-  EXPECT_EQ(HostToNetWord(0x1234), 0x3412);
+  EXPECT_EQ(WordBytes(HostToNetWord(80)), std::string("\x00\x50", 2));
+  EXPECT_EQ(WordBytes(HostToNetWord(0x1234)), "\x12\x34");
   const unsigned char octets[4] = {192, 0, 2, 7};
   Ipv4Address address = 0;
   std::memcpy(&address, octets, sizeof address);
@@ -54,8 +53,7 @@ TEST(SocketAddress, ParsesDottedAddressesAsTheyAreWritten) {
 
 TEST_F(SocketLayerTest, ConnectsToADottedAddressAndLeavesTheSocketNonBlocking) {
   LoopbackListener listener;
-  ServerPort = listener.Port();
-  ASSERT_TRUE(ConnectToServer("127.0.0.1"));
+  ASSERT_TRUE(ConnectToServer("127.0.0.1", {listener.Port()}));
   EXPECT_EQ(ConnectError.View(), "");
   EXPECT_NE(ClientSocket, kInvalidSocket);
   unsigned char byte = 0;
@@ -66,21 +64,18 @@ TEST_F(SocketLayerTest, ConnectsToADottedAddressAndLeavesTheSocketNonBlocking) {
 
 TEST_F(SocketLayerTest, ConnectsToTheFirstAddressOfAName) {
   LoopbackListener listener;
-  ServerPort = listener.Port();
-  EXPECT_TRUE(ConnectToServer("localhost")) << ConnectError.View();
+  EXPECT_TRUE(ConnectToServer("localhost", {listener.Port()})) << ConnectError.View();
 }
 
 TEST_F(SocketLayerTest, ARefusedConnectionSaysSo) {
-  ServerPort = RefusingPort();
-  EXPECT_FALSE(ConnectToServer("127.0.0.1"));
+  EXPECT_FALSE(ConnectToServer("127.0.0.1", {RefusingPort()}));
   EXPECT_EQ(ConnectError.View(), "Unable to connect (Connection refused)");
   EXPECT_NE(ClientSocket, kInvalidSocket);  // created, left unconnected
 }
 
 TEST_F(SocketLayerTest, TheAllOnesAddressIsNoAddress) {
   LoopbackListener listener;
-  ServerPort = listener.Port();
-  EXPECT_FALSE(ConnectToServer("255.255.255.255"));
+  EXPECT_FALSE(ConnectToServer("255.255.255.255", {listener.Port()}));
   EXPECT_EQ(ConnectError.View().rfind("Unable to get hostname (", 0), 0U) << ConnectError.View();
   EXPECT_EQ(ConnectError.View().back(), ')');
 }
@@ -90,10 +85,8 @@ TEST_F(SocketLayerTest, AConnectThatNeverCompletesGivesUpAtTheBound) {
   LoopbackListener listener(0);
   const int queued = listener.ConnectPlainly();
   ASSERT_GE(queued, 0);
-  ServerPort = listener.Port();
-  ConnectBoundMs = 300;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(ConnectToServer("127.0.0.1"));
+  EXPECT_FALSE(ConnectToServer("127.0.0.1", {listener.Port(), 300}));
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(ConnectError.View(), "Unable to connect (Connection timed out)");
   EXPECT_GE(took, std::chrono::milliseconds(290));
@@ -102,8 +95,7 @@ TEST_F(SocketLayerTest, AConnectThatNeverCompletesGivesUpAtTheBound) {
 
 TEST_F(SocketLayerTest, DataWaitingSeesDataAndTheClose) {
   LoopbackListener listener;
-  ServerPort = listener.Port();
-  ASSERT_TRUE(ConnectToServer("127.0.0.1"));
+  ASSERT_TRUE(ConnectToServer("127.0.0.1", {listener.Port()}));
   const int peer = listener.Accept();
   EXPECT_FALSE(DataWaiting(ClientSocket, 0));
   const auto start = std::chrono::steady_clock::now();
@@ -122,8 +114,7 @@ TEST_F(SocketLayerTest, DataWaitingSeesDataAndTheClose) {
 
 TEST_F(SocketLayerTest, SendingToAPeerThatHasGoneFailsWithoutEndingTheProcess) {
   LoopbackListener listener;
-  ServerPort = listener.Port();
-  ASSERT_TRUE(ConnectToServer("127.0.0.1"));
+  ASSERT_TRUE(ConnectToServer("127.0.0.1", {listener.Port()}));
   ClosePeer(listener.Accept());
   const unsigned char bytes[1024] = {};
   int result = 0;

@@ -40,21 +40,12 @@ int LoopbackListener::ConnectPlainly() const {
 
 void ClosePeer(int fd) { ::close(fd); }
 
-std::string ReceiveRequest(int fd) {
-  std::string request;
-  char byte = 0;
-  while (request.find("\r\n\r\n") == std::string::npos && ::recv(fd, &byte, 1, 0) == 1) {
-    request += byte;
-  }
-  return request;
+int PeerReceive(int fd, char* buffer, int size) {
+  return static_cast<int>(::recv(fd, buffer, static_cast<std::size_t>(size), 0));
 }
 
-void SendToPeer(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
+int PeerSend(int fd, const char* bytes, int size) {
+  return static_cast<int>(::send(fd, bytes, static_cast<std::size_t>(size), MSG_NOSIGNAL));
 }
 
 std::int32_t RefusingPort() {

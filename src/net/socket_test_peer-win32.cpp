@@ -48,22 +48,10 @@ int LoopbackListener::ConnectPlainly() const {
 
 void ClosePeer(int fd) { closesocket(static_cast<SOCKET>(fd)); }
 
-std::string ReceiveRequest(int fd) {
-  std::string request;
-  char byte = 0;
-  while (request.find("\r\n\r\n") == std::string::npos &&
-         recv(static_cast<SOCKET>(fd), &byte, 1, 0) == 1) {
-    request += byte;
-  }
-  return request;
-}
+int PeerReceive(int fd, char* buffer, int size) { return recv(static_cast<SOCKET>(fd), buffer, size, 0); }
 
-void SendToPeer(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const int sent = send(static_cast<SOCKET>(fd), bytes.data(), static_cast<int>(bytes.size()), 0);
-    if (sent <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
+int PeerSend(int fd, const char* bytes, int size) {
+  return send(static_cast<SOCKET>(fd), bytes, size, 0);
 }
 
 std::int32_t RefusingPort() {

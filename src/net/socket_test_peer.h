@@ -33,3 +33,8 @@ void SendToPeer(int fd, std::string_view bytes);
 
 // A port on 127.0.0.1 that nothing listens on.
 std::int32_t RefusingPort();
+
+// The platform's parts (socket_test_peer-posix.cpp, socket_test_peer-win32.cpp):
+// one receive and one send on the peer's socket; bytes moved, or 0 or less.
+int PeerReceive(int fd, char* buffer, int size);
+int PeerSend(int fd, const char* bytes, int size);

@@ -54,10 +54,6 @@ void CutText(ShortText& text, std::int32_t position, std::int32_t count);
 bool TextEquals(const ShortText& a, const ShortText& b);
 ShortText ByteToText(std::uint8_t byte);
 
-// Decimal, or hexadecimal after '$'; 0 for every text that is no number.
-std::int32_t TextToInt(const ShortText& text);
-ShortText IntToText(std::int32_t value);
-
 ShortText ToShortText(std::string_view unbounded);
 
 // A text as a platform call that takes a zero-terminated name wants it.

@@ -1,9 +1,9 @@
-// The decimal conversions. TextToInt accepts exactly what the settings file and
-// the service's replies have always been read with: blanks in front, one sign,
-// '$' for hexadecimal, and nothing after the digits.
-#include <cstdint>
+// The number conversions. TextToInt reads the settings file's address index
+// and the service's status and return code: blanks in front, one sign, '$' for
+// hexadecimal, and nothing after the digits.
+#include "text/text_number.h"
 
-#include "text/short_text.h"
+#include <cstdint>
 
 namespace {
 

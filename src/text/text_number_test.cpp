@@ -1,8 +1,8 @@
+#include "text/text_number.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "text/short_text.h"
 
 namespace {
 

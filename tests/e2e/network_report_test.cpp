@@ -71,7 +71,7 @@ std::string ReportedAddress(const std::string& settings) {
   directory.WriteSettings(settings);
   const RunResult result = RunProgram(directory, {{"127.0.0.1"}});
   const std::vector<std::string> lines = ReportLines(result);
-  const std::string prefix = kBullet + "Running at: " + MachineHostName() + " (";
+  const std::string prefix = kBullet + "Running at: " + ReportedHostName() + " (";
   if (lines.size() < 3 || lines[2].rfind(prefix, 0) != 0) return "no running-at line: " + result.out;
   return lines[2].substr(prefix.size(), lines[2].size() - prefix.size() - 1);
 }

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "private_network.h"
 #include "program_run.h"
 #include "report_lines.h"
 
@@ -19,7 +20,7 @@ using std::chrono::milliseconds;
 
 // "Running at" names this machine; its address is the machine's, checked elsewhere.
 void ExpectRunningAt(const std::string& line) {
-  EXPECT_EQ(line.rfind(kBullet + "Running at: " + MachineHostName() + " (", 0), 0U) << line;
+  EXPECT_EQ(line.rfind(kBullet + "Running at: " + ReportedHostName() + " (", 0), 0U) << line;
   EXPECT_EQ(line.back(), ')') << line;
 }
 
@@ -114,6 +115,49 @@ TEST(RunReport, TheOpenWatchSeesTheSettingsFileOpened) {
   ASSERT_TRUE(watch.Made());
   RunProgram(directory, {{"127.0.0.1"}, Output::kPipe, milliseconds(5000)});
   EXPECT_TRUE(watch.Opened());
+}
+
+struct BulletCase {
+  const char* locale;
+  std::string bullet;
+};
+
+// A terminal with a UTF-8 locale is shown the square that the byte 254 stands
+// for; where the locale cannot be set, the bullet stays the byte, as in a pipe.
+TEST(RunReport, TheBulletOnATerminalFollowsItsLocale) {
+  if (TargetIsWindows()) GTEST_SKIP() << "the Windows program writes the byte 254 to every console";
+  const BulletCase cases[] = {{"C.UTF-8", "\xE2\x96\xA0 "}, {"xx_XX.UTF-8", "\xFE "}};
+  for (const BulletCase& c : cases) {
+    WorkDirectory directory;
+    const RunResult result = RunProgram(
+        directory, {{"127.0.0.1"}, Output::kTerminal, milliseconds(10000), {std::string("LC_ALL=") + c.locale}});
+    const std::vector<std::string> lines = ReportLines(result);
+    ASSERT_EQ(lines.size(), 7U) << c.locale << "\n" << result.out;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].substr(0, c.bullet.size()), c.bullet) << c.locale << ": " << lines[i];
+    }
+    EXPECT_EQ(lines[6], c.bullet + "Done.") << c.locale;
+  }
+}
+
+struct HostNameCase {
+  std::string host_name;
+  std::string shown;
+};
+
+// The machine's own name, however short; a machine without one is "amnesiac".
+TEST(RunReport, RunningAtNamesTheMachineOrAmnesiac) {
+  if (!InPrivateNetwork()) GTEST_SKIP() << "no namespaces of its own here";
+  const HostNameCase cases[] = {{"", "amnesiac"}, {"q", "q"}};
+  for (const HostNameCase& c : cases) {
+    WorkDirectory directory;
+    RunOptions options{{"127.0.0.1"}};
+    options.host_name = c.host_name;
+    const RunResult result = RunProgram(directory, options);
+    const std::vector<std::string> lines = ReportLines(result);
+    ASSERT_EQ(lines.size(), 7U) << "host name '" << c.host_name << "'\n" << result.out;
+    EXPECT_EQ(lines[2].rfind(kBullet + "Running at: " + c.shown + " (", 0), 0U) << lines[2];
+  }
 }
 
 struct OutputCase {

@@ -62,12 +62,14 @@ void HoldUntilClosed(int fd, bool read) {
   }
 }
 
-void Reset(int fd) {
+// The close that follows sends a reset instead of ending the stream.
+void ResetOnClose(int fd) {
   linger abort{1, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
 }
 
-void Play(int fd, const Behaviour& behaviour, const Accounts& accounts, std::string& request) {
+// Plays the case's behaviour on one accepted connection.
+void PlayBehaviour(int fd, const Behaviour& behaviour, const Accounts& accounts, std::string& request) {
   using Kind = Behaviour::Kind;
   if (behaviour.kind == Kind::kNeverRead) return HoldUntilClosed(fd, false);
   request = ReadRequest(fd);
@@ -85,7 +87,7 @@ void Play(int fd, const Behaviour& behaviour, const Accounts& accounts, std::str
     case Kind::kSilent:
       return HoldUntilClosed(fd, true);
     case Kind::kReset:
-      return Reset(fd);
+      return ResetOnClose(fd);
     default:
       return;
   }
@@ -131,7 +133,7 @@ bool UpdateService::ServeOne(const Behaviour& behaviour, const Accounts& account
   if (!Listening() || !Readable(listener_, accept_ms)) return false;
   const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return false;
-  Play(fd, behaviour, accounts, request);
+  PlayBehaviour(fd, behaviour, accounts, request);
   ::close(fd);
   return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ enum class Output {
   kClosed,       // standard output not open at all
   kFull,         // /dev/full: every write fails with "no space left"
   kReaderGone,   // a pipe whose reader has already closed it
+  kTerminal,     // a pseudo-terminal, captured byte for byte
 };
 
 struct RunResult {
@@ -40,6 +42,11 @@ struct RunOptions {
   std::vector<std::string> arguments;
   Output output = Output::kPipe;
   std::chrono::milliseconds limit{30000};
+  // NAME=VALUE settings added to the program's environment, such as a locale.
+  std::vector<std::string> environment{};
+  // A host name of the run's own, in a UTS namespace of its own (exit code
+  // 125 where none can be made).
+  std::optional<std::string> host_name{};
 };
 
 RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options);
@@ -53,5 +60,5 @@ void RunProgramPlainly(const std::vector<std::string>& words);
 // True when the program under test is the Windows build.
 bool TargetIsWindows();
 
-// The host name the program reports for this machine.
-std::string MachineHostName();
+// The host name the program reports for this machine: its own, or "amnesiac".
+std::string ReportedHostName();

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,10 +33,39 @@ std::vector<std::string> CommandWords(const std::vector<std::string>& arguments)
   return words;
 }
 
+// The two ends of the program's standard output: a pipe, or a pseudo-terminal
+// in raw mode, so that its bytes arrive as the program wrote them.
+bool OpenOutput(Output output, int ends[2]) {
+  if (output != Output::kTerminal) return ::pipe2(ends, O_CLOEXEC) == 0;
+  termios raw{};
+  ::cfmakeraw(&raw);
+  if (::openpty(&ends[0], &ends[1], nullptr, &raw, nullptr) != 0) return false;
+  ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+  ::fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+  return true;
+}
+
+// In the child, before the program: its environment and its host name.
+void PrepareChild(const RunOptions& options) {
+  for (const std::string& setting : options.environment) {
+    const std::size_t equals = setting.find('=');
+    ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+  }
+  if (options.host_name) {
+    if (::unshare(CLONE_NEWUTS) != 0 ||
+        ::sethostname(options.host_name->data(), options.host_name->size()) != 0) {
+      ::_exit(125);
+    }
+  }
+  if (options.output == Output::kTerminal) ::setsid();
+}
+
 // In the child: standard output as the case asks, then the program.
-[[noreturn]] void StartChild(const std::string& directory, Output output, int out_fd, int err_fd,
-                             const std::vector<std::string>& words) {
+[[noreturn]] void StartChild(const std::string& directory, const RunOptions& options, int out_fd,
+                             int err_fd, const std::vector<std::string>& words) {
   if (::chdir(directory.c_str()) != 0) ::_exit(126);
+  PrepareChild(options);
+  const Output output = options.output;
   ::dup2(err_fd, STDERR_FILENO);
   ::close(STDIN_FILENO);
   if (output == Output::kClosed) {
@@ -115,7 +147,7 @@ void WorkDirectory::Write(const std::string& name, const std::string& bytes) con
 RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options) {
   int out_pipe[2];
   int err_pipe[2];
-  if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) return {};
+  if (!OpenOutput(options.output, out_pipe) || ::pipe2(err_pipe, O_CLOEXEC) != 0) return {};
   const std::vector<std::string> words = CommandWords(options.arguments);
   if (options.output == Output::kReaderGone) {
     // Gone before the program starts, so that its very first write meets no reader.
@@ -124,7 +156,7 @@ RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options) 
   }
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
-  if (child == 0) StartChild(directory.Path(), options.output, out_pipe[1], err_pipe[1], words);
+  if (child == 0) StartChild(directory.Path(), options, out_pipe[1], err_pipe[1], words);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
   RunResult result;
@@ -158,7 +190,7 @@ bool TargetIsWindows() {
   return target != nullptr && std::strcmp(target, "win32") == 0;
 }
 
-std::string MachineHostName() {
+std::string ReportedHostName() {
   char name[256] = {};
   ::gethostname(name, sizeof name - 1);
   return name[0] != '\0' ? name : "amnesiac";
