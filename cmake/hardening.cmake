@@ -38,7 +38,8 @@ check_pie_supported(LANGUAGES CXX)
 add_link_options(-Wl,-z,relro -Wl,-z,now)
 
 # Level 3 where the compiler and the C library know it, else level 2. It needs
-# optimisation, so a Debug build goes without.
+# optimisation: the optimised configurations have it, and so does a packager's
+# build whose own flags optimise (Debian's "None"); a Debug build goes without.
 set(CMAKE_REQUIRED_FLAGS "-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3")
 check_cxx_source_compiles("
   #include <cstring>
@@ -52,5 +53,9 @@ if(QUORVAL_HAS_FORTIFY_3)
 else()
   set(QUORVAL_FORTIFY_LEVEL 2)
 endif()
-add_compile_options(
-  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=${QUORVAL_FORTIFY_LEVEL}>")
+set(QUORVAL_FORTIFY -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=${QUORVAL_FORTIFY_LEVEL})
+if(CMAKE_CXX_FLAGS MATCHES "(^| )-O([1-3sz]|fast)?( |$)")
+  add_compile_options("$<$<NOT:$<CONFIG:Debug>>:${QUORVAL_FORTIFY}>")
+else()
+  add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:${QUORVAL_FORTIFY}>")
+endif()
