@@ -1,13 +1,11 @@
 // The report of a whole run, byte for byte, and how a run ends when its
 // console cannot be written.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "private_network.h"
@@ -72,47 +70,36 @@ TEST(RunReport, AnEmptyUserNameLeavesTheLabelAlone) {
   EXPECT_EQ(lines[3], kBullet + "Username  : ");
 }
 
-// A FIFO named quorval.ini with a writer waiting for a reader. The program
-// passes a FIFO over without blocking, but the open lets the writer through,
-// so whether it opened the file shows in when the writer got through.
+// A settings file whose every open is seen: the kernel queues an inotify event
+// as the file is opened, so after the run the queue tells whether it was.
 class OpenWatch {
  public:
-  explicit OpenWatch(const std::string& path) : path_(path) {
-    made_ = ::mkfifo(path_.c_str(), 0600) == 0;
-    writer_ = std::thread([this] {
-      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-      opened_during_run_ = !run_over_;
-      if (fd >= 0) ::close(fd);
-    });
-    std::this_thread::sleep_for(milliseconds(50));  // the writer waits in its open
+  explicit OpenWatch(const std::string& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    std::ofstream(path, std::ios::binary) << "username: watched\r\n";
+    watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, path.c_str(), IN_OPEN) >= 0;
   }
-  ~OpenWatch() { Opened(); }
+  ~OpenWatch() {
+    if (fd_ >= 0) ::close(fd_);
+  }
   OpenWatch(const OpenWatch&) = delete;
   OpenWatch& operator=(const OpenWatch&) = delete;
 
-  bool Made() const { return made_; }
-  // After the run: lets the writer through, if the program did not.
-  bool Opened() {
-    if (!writer_.joinable()) return opened_during_run_;
-    run_over_ = true;
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    writer_.join();
-    if (fd >= 0) ::close(fd);
-    return opened_during_run_;
+  bool Watching() const { return watching_; }
+  // Whether the file was opened since the watch began.
+  bool Opened() const {
+    alignas(inotify_event) char events[4096];
+    return ::read(fd_, events, sizeof events) > 0;
   }
 
  private:
-  std::string path_;
-  bool made_ = false;
-  std::atomic<bool> run_over_{false};
-  std::atomic<bool> opened_during_run_{false};
-  std::thread writer_;
+  int fd_;
+  bool watching_ = false;
 };
 
 TEST(RunReport, TheOpenWatchSeesTheSettingsFileOpened) {
   WorkDirectory directory;
-  OpenWatch watch(directory.Path() + "/quorval.ini");
-  ASSERT_TRUE(watch.Made());
+  const OpenWatch watch(directory.Path() + "/quorval.ini");
+  ASSERT_TRUE(watch.Watching());
   RunProgram(directory, {{"127.0.0.1"}, Output::kPipe, milliseconds(5000)});
   EXPECT_TRUE(watch.Opened());
 }
@@ -181,8 +168,8 @@ TEST(RunReport, AConsoleThatCannotBeWrittenEndsTheRunWithExitCode1) {
     if (TargetIsWindows() && c.output == Output::kClosed) continue;
     WorkDirectory directory;
     // A run that stops at the banner never opens the settings file.
-    OpenWatch watch(directory.Path() + "/quorval.ini");
-    ASSERT_TRUE(watch.Made());
+    const OpenWatch watch(directory.Path() + "/quorval.ini");
+    ASSERT_TRUE(watch.Watching());
     const RunResult result = RunProgram(directory, {{"127.0.0.1"}, c.output, milliseconds(5000)});
     EXPECT_FALSE(watch.Opened()) << c.what << ": the settings file was opened";
     EXPECT_EQ(result.exit_code, 1) << c.what << ": killed by a signal or hung";
