@@ -32,7 +32,8 @@ install: build
 	@DESTDIR=$(DESTDIR) cmake --install build/$(PRESET) --prefix $(or $(PREFIX),/usr/local)
 
 # build/package/quorval_<version>_<arch>.deb, built by dpkg-buildpackage from
-# debian/, and, where the cross compiler is there, the .zip of the Windows build.
+# debian/ for this machine and, where the cross compilers are there, for arm64
+# and armhf; and, where its cross compiler is there, the Windows build's .zip.
 package: deps
 	@scripts/package-deb build/package
 	@if scripts/windows-ready; then cmake --preset mingw >/dev/null && \

@@ -25,7 +25,13 @@ if(WIN32)
   return()
 endif()
 
-foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+# Control flow protection: -fcf-protection on x86, -mbranch-protection on 64-bit
+# ARM (which clang accepts, and ignores with a warning, on other processors).
+set(QUORVAL_HARDENING_FLAGS -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  list(APPEND QUORVAL_HARDENING_FLAGS -mbranch-protection=standard)
+endif()
+foreach(flag ${QUORVAL_HARDENING_FLAGS})
   string(MAKE_C_IDENTIFIER "QUORVAL_HAS${flag}" known)
   check_cxx_compiler_flag(${flag} ${known})
   if(${known})

@@ -13,11 +13,30 @@ target_link_libraries(quorval_tests PRIVATE quorval_core GTest::gtest GTest::gte
 quorval_warnings(quorval_tests)
 gtest_discover_tests(quorval_tests DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
 
-if(NOT WIN32)
-  add_subdirectory(tests/e2e)
+# A Linux cross build tells the native build's end-to-end suite which program
+# to run and under which emulator: QUORVAL_CROSS_BUILDS there names this tree.
+if(CMAKE_CROSSCOMPILING AND NOT WIN32)
+  list(JOIN QUORVAL_E2E_EMULATOR " " launcher)
+  set(target_settings "QUORVAL_PROGRAM=$<TARGET_FILE:quorval>
+QUORVAL_LAUNCHER=${launcher}
+QUORVAL_TARGET=linux-${CMAKE_SYSTEM_PROCESSOR}
+")
+  if(CMAKE_CXX_BYTE_ORDER STREQUAL "BIG_ENDIAN")
+    # Under qemu the program finds this machine's compiled locales, whose byte
+    # order is this machine's, and a big-endian C library refuses them. A real
+    # big-endian machine has its own: so has this tree, made by localedef.
+    set(locale_dir ${PROJECT_BINARY_DIR}/locale)
+    add_custom_command(OUTPUT ${locale_dir}/C.UTF-8/LC_CTYPE
+      COMMAND localedef --big-endian -i C -f UTF-8 ${locale_dir}/C.UTF-8
+      COMMENT "Compiling a big-endian C.UTF-8 locale for the end-to-end suite")
+    add_custom_target(quorval_big_endian_locale ALL DEPENDS ${locale_dir}/C.UTF-8/LC_CTYPE)
+    string(APPEND target_settings "LOCPATH=${locale_dir}\n")
+  endif()
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/e2e-target.env CONTENT "${target_settings}")
 endif()
 
-if(NOT WIN32)
+if(QUORVAL_NATIVE)
+  add_subdirectory(tests/e2e)
   add_test(NAME layout.IncludesRunDownward COMMAND ${PROJECT_SOURCE_DIR}/tests/include_direction_check)
   add_test(NAME install.Layout
     COMMAND ${PROJECT_SOURCE_DIR}/tests/install_check ${PROJECT_BINARY_DIR})
@@ -25,7 +44,7 @@ endif()
 
 # What is shipped: checked once, in the hardened build, not again in the
 # sanitizer build.
-if(NOT WIN32 AND QUORVAL_HARDENING)
+if(QUORVAL_NATIVE AND QUORVAL_HARDENING)
   add_test(NAME install.SandboxAllowsARealRun
     COMMAND ${PROJECT_SOURCE_DIR}/tests/sandbox_check ${PROJECT_BINARY_DIR}
             ${PROJECT_SOURCE_DIR}/packaging/systemd/system/quorval.service.in

@@ -1,0 +1,17 @@
+# What the Linux cross builds share. The toolchain file of each target sets
+# QUORVAL_CROSS_TRIPLET and the processor, then includes this file. Debian's
+# cross compilers keep the target's C library under /usr/<triplet>, where
+# scripts/qemu-run points qemu's user-mode emulation.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${QUORVAL_CROSS_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${QUORVAL_CROSS_TRIPLET}-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/${QUORVAL_CROSS_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The program runs under qemu; the unit suite does so inside a private network
+# namespace of its own (the end-to-end suite makes its own namespaces).
+get_filename_component(scripts "${CMAKE_CURRENT_LIST_DIR}/../scripts" ABSOLUTE)
+set(QUORVAL_E2E_EMULATOR "${scripts}/qemu-run" ${QUORVAL_CROSS_TRIPLET})
+set(CMAKE_CROSSCOMPILING_EMULATOR "${scripts}/private-network" ${QUORVAL_E2E_EMULATOR})
