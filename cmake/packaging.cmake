@@ -19,7 +19,22 @@ if(NOT WIN32)
   # build puts them (debian/rules); elsewhere they go under the prefix.
   set(QUORVAL_SYSTEMD_DIR "lib/systemd" CACHE STRING
       "Where the systemd units go: relative to the prefix, or absolute")
+  # The units allow the system calls of the program's own architecture, in
+  # systemd's names for them.
+  set(arch_names "x86_64|AMD64:x86-64" "i.86:x86" "aarch64|arm64:arm64" "arm.*:arm" "s390x:s390x"
+      "ppc64le:ppc64-le" "riscv64:riscv64")
+  set(QUORVAL_SYSCALL_ARCHITECTURE native)
+  foreach(pair IN LISTS arch_names)
+    string(REPLACE ":" ";" pair "${pair}")
+    list(GET pair 0 processors)
+    list(GET pair 1 name)
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(${processors})$")
+      set(QUORVAL_SYSCALL_ARCHITECTURE ${name})
+      break()
+    endif()
+  endforeach()
   install(CODE "
+    set(QUORVAL_SYSCALL_ARCHITECTURE ${QUORVAL_SYSCALL_ARCHITECTURE})
     set(QUORVAL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     set(units \"${QUORVAL_SYSTEMD_DIR}\")
     if(NOT IS_ABSOLUTE \"\${units}\")

@@ -4,6 +4,7 @@ set(QUORVAL_SHARED_SOURCES
   src/text/text_number.cpp
   src/client/command_line.cpp
   src/client/fault.cpp
+  src/client/journal_stream.cpp
   src/client/report.cpp
   src/client/server_host.cpp
   src/client/settings.cpp
@@ -31,6 +32,7 @@ set(QUORVAL_UNIT_TESTS
   src/text/text_number_test.cpp
   src/client/command_line_test.cpp
   src/client/fault_test.cpp
+  src/client/journal_stream_test.cpp
   src/client/settings_test.cpp
   src/exchange/reply_reader_test.cpp
   src/exchange/reply_result_test.cpp

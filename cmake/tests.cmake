@@ -55,5 +55,10 @@ if(QUORVAL_NATIVE AND QUORVAL_HARDENING)
     COMMAND ${PROJECT_SOURCE_DIR}/tests/package_check ${PROJECT_BINARY_DIR})
   add_test(NAME package.PackagerBuilds
     COMMAND ${PROJECT_SOURCE_DIR}/tests/packager_builds_check ${PROJECT_BINARY_DIR}/packager-builds)
-  set_tests_properties(package.Debian package.PackagerBuilds PROPERTIES RUN_SERIAL TRUE)
+  # The package's life under this machine's own systemd, booted in namespaces.
+  add_test(NAME package.BootedSystemd
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/boot_check ${PROJECT_BINARY_DIR})
+  set_tests_properties(package.Debian package.PackagerBuilds package.BootedSystemd PROPERTIES
+    RUN_SERIAL TRUE)
+  set_tests_properties(package.BootedSystemd PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endif()

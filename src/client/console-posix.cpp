@@ -1,11 +1,14 @@
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 #include "client/console.h"
+#include "client/journal_stream.h"
 
 namespace {
 
@@ -22,21 +25,46 @@ bool WriteAll(int fd, std::string_view bytes, int& error) {
   return true;
 }
 
+constexpr std::string_view kSquare = "\xE2\x96\xA0 ";
+
 // The report's bullet is the byte 254, which is no character in UTF-8: a UTF-8
-// terminal is shown the square that byte stands for. Pipes and files get the byte.
+// terminal is shown the square that byte stands for. Pipes and files get the
+// byte, and every line ends in CR LF.
+constexpr ConsoleForm kPlain{"\xFE ", "\r\n", "", ""};
+constexpr ConsoleForm kUtf8Terminal{kSquare, "\r\n", "", ""};
+// The journal keeps each line as one text message: it wants UTF-8 and LF
+// alone, and reads the syslog priority from the line's start.
+constexpr ConsoleForm kJournal{kSquare, "\n", "<6>", "<3>"};
+
+bool OutputIsJournal() {
+  const char* named = std::getenv("JOURNAL_STREAM");
+  struct stat output {};
+  if (named == nullptr || ::fstat(STDOUT_FILENO, &output) != 0) return false;
+  return NamesStream(named, static_cast<std::uint64_t>(output.st_dev),
+                     static_cast<std::uint64_t>(output.st_ino));
+}
+
 bool TerminalWantsUtf8() {
   if (::isatty(STDOUT_FILENO) == 0) return false;
   if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
+const ConsoleForm& ChooseForm() {
+  if (OutputIsJournal()) return kJournal;
+  return TerminalWantsUtf8() ? kUtf8Terminal : kPlain;
+}
+
+// One thread writes the report; the first line decides for all of them.
+const ConsoleForm* chosen_form = nullptr;
+
 }  // namespace
 
 bool ConsoleWrite(std::string_view bytes, int& error) { return WriteAll(STDOUT_FILENO, bytes, error); }
 
-std::string_view ConsoleBullet() {
-  static const bool utf8 = TerminalWantsUtf8();
-  return utf8 ? std::string_view("\xE2\x96\xA0 ") : std::string_view("\xFE ");
+const ConsoleForm& TheConsoleForm() {
+  if (chosen_form == nullptr) chosen_form = &ChooseForm();
+  return *chosen_form;
 }
 
 void ConsoleWriteError(std::string_view report) {

@@ -27,13 +27,15 @@ bool WriteAll(DWORD which, std::string_view bytes, int& error) {
   return true;
 }
 
+constexpr ConsoleForm kWindowsConsole{"\xFE ", "\r\n", "", ""};
+
 }  // namespace
 
 bool ConsoleWrite(std::string_view bytes, int& error) {
   return WriteAll(STD_OUTPUT_HANDLE, bytes, error);
 }
 
-std::string_view ConsoleBullet() { return "\xFE "; }
+const ConsoleForm& TheConsoleForm() { return kWindowsConsole; }
 
 void ConsoleWriteError(std::string_view report) {
   int ignored = 0;

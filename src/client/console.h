@@ -7,8 +7,20 @@
 // False, with the system's error code, when any part was refused.
 bool ConsoleWrite(std::string_view bytes, int& error);
 
-// The two bytes in front of every report line, as this console shows them.
-std::string_view ConsoleBullet();
+// How this console frames a line: the bullet in front of a report line, the
+// line end, and the priority prefix in front of every line. Only the journal
+// takes a prefix; it shows a progress line as information and a failed
+// update as an error, so that its log can be filtered for the runs that did
+// not update.
+struct ConsoleForm {
+  std::string_view bullet;
+  std::string_view line_end;
+  std::string_view progress_prefix;
+  std::string_view failure_prefix;
+};
+
+// Decided at the first line and kept for the run.
+const ConsoleForm& TheConsoleForm();
 
 // Best effort: a fault report that cannot be written has nowhere else to go.
 void ConsoleWriteError(std::string_view report);

@@ -1,30 +1,40 @@
 #include "client/report.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "client/console.h"
 #include "client/fault.h"
 
 namespace {
 
-// Values are written with all their bytes: the longest line is a bullet, a label
-// and one 255-byte text with a few bytes around it, well inside this buffer.
+// Values are written with all their bytes: the longest line is a prefix, a
+// bullet, a label and one 255-byte text with a few bytes around it, well
+// inside this buffer.
 constexpr std::size_t kLineCapacity = 1024;
+constexpr std::size_t kLineEndRoom = 2;
 
-void WriteLine(std::string_view head, std::initializer_list<std::string_view> pieces,
-               const char* file, unsigned line_number) {
+struct LineHead {
+  std::string_view prefix;
+  std::string_view bullet;
+};
+
+void WriteLine(LineHead head, std::initializer_list<std::string_view> pieces, const char* file,
+               unsigned line_number) {
+  const std::string_view line_end = TheConsoleForm().line_end;
   char line[kLineCapacity];
   std::size_t length = 0;
   const auto add = [&](std::string_view piece) {
-    const std::size_t taken = std::min(piece.size(), kLineCapacity - 2 - length);
+    const std::size_t taken = std::min(piece.size(), kLineCapacity - kLineEndRoom - length);
     std::copy_n(piece.data(), taken, line + length);  // an empty piece may have no data
     length += taken;
   };
-  add(head);
+  add(head.prefix);
+  add(head.bullet);
   for (const std::string_view piece : pieces) add(piece);
-  line[length++] = '\r';  // room for the line end is always kept
-  line[length++] = '\n';
+  // Room for the line end (CR LF, or LF alone) is always kept.
+  const std::size_t end_length = std::min(line_end.size(), kLineEndRoom);
+  std::copy_n(line_end.data(), end_length, line + length);
+  length += end_length;
   int error = 0;
   if (!ConsoleWrite(std::string_view(line, length), error)) {
     FailRun("writing to standard output", error, file, line_number);
@@ -34,10 +44,17 @@ void WriteLine(std::string_view head, std::initializer_list<std::string_view> pi
 }  // namespace
 
 void PrintLine(std::initializer_list<std::string_view> pieces, const char* file, unsigned line) {
-  WriteLine({}, pieces, file, line);
+  WriteLine({TheConsoleForm().progress_prefix, {}}, pieces, file, line);
 }
 
 void PrintReportLine(std::initializer_list<std::string_view> pieces, const char* file,
                      unsigned line) {
-  WriteLine(ConsoleBullet(), pieces, file, line);
+  const ConsoleForm& form = TheConsoleForm();
+  WriteLine({form.progress_prefix, form.bullet}, pieces, file, line);
+}
+
+void PrintFailureLine(std::initializer_list<std::string_view> pieces, const char* file,
+                      unsigned line) {
+  const ConsoleForm& form = TheConsoleForm();
+  WriteLine({form.failure_prefix, form.bullet}, pieces, file, line);
 }

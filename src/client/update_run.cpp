@@ -35,9 +35,14 @@ void ExchangeAndReport() {
     PrintReportLine({"CGI run successfully, parsing return code"});
     const ReplyResult result = ReturnCodeMessage(FindReplyTitle());
     StatusCode = result.return_code;  // the HTTP status has served its purpose
-    PrintReportLine({"Server returned \"", result.message.View(), "\""});
+    const std::initializer_list<std::string_view> answer{"Server returned \"", result.message.View(), "\""};
+    if (result.updated) {
+      PrintReportLine(answer);
+    } else {
+      PrintFailureLine(answer);
+    }
   } else {
-    PrintReportLine({"Server returned HTTP error code ", IntToText(StatusCode).View()});
+    PrintFailureLine({"Server returned HTTP error code ", IntToText(StatusCode).View()});
   }
 }
 
@@ -54,7 +59,7 @@ void UpdateRun() {
   if (ConnectToServer(ServerHost)) {
     ExchangeAndReport();
   } else {
-    PrintReportLine({"Connection failed (", ConnectError.View(), ")."});
+    PrintFailureLine({"Connection failed (", ConnectError.View(), ")."});
   }
   PrintReportLine({"Done."});
 }

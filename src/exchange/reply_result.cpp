@@ -14,6 +14,7 @@ constexpr unsigned char kBlank = 32;
 struct ReturnCode {
   std::int32_t code;
   const char* message;
+  bool updated = false;
 };
 
 constexpr ReturnCode kReturnCodes[] = {
@@ -32,9 +33,9 @@ constexpr ReturnCode kReturnCodes[] = {
     {1012, "Domainname of email address is invalid (blacklisted?)"},
     {1013, "IP address to update to is missing"},
     {1014, "Unknown username"},
-    {1015, "Updated successfully"},
+    {1015, "Updated successfully", true},
     {1016, "Realname is missing"},
-    {1017, "Record updated successfully"},
+    {1017, "Record updated successfully", true},
     {1018, "Account has been activated"},
     {1019, "Your password has been mailed"},
     {1020, "Username is invalid (reserved?)"},
@@ -75,7 +76,7 @@ ShortText FindReplyTitle() {
 ReplyResult ReturnCodeMessage(const ShortText& title) {
   const std::int32_t code = TextToInt(title);
   for (const ReturnCode& entry : kReturnCodes) {
-    if (entry.code == code) return {code, entry.message};
+    if (entry.code == code) return {code, entry.message, entry.updated};
   }
-  return {code, JoinText("Unknown return code, check for client updates (", title, ")")};
+  return {code, JoinText("Unknown return code, check for client updates (", title, ")"), false};
 }

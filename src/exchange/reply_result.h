@@ -12,6 +12,7 @@ ShortText FindReplyTitle();
 struct ReplyResult {
   std::int32_t return_code;  // the title read as a number; 0 when it is none
   ShortText message;
+  bool updated;  // the service registered the address: codes 1015 and 1017
 };
 
 // The title's return code, and its message or, for a code the table does not

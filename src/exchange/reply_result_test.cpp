@@ -92,6 +92,16 @@ TEST(ReturnCodeMessage, GivesTheCodesMessageOrShowsTheTitle) {
   }
 }
 
+// Only these two answers mean that the address was registered; every other
+// answer is a run that did not update.
+TEST(ReturnCodeMessage, OnlyTheTwoUpdateCodesCountAsUpdated) {
+  for (std::int32_t code = 990; code <= 1030; ++code) {
+    EXPECT_EQ(ReturnCodeMessage(IntToText(code)).updated, code == 1015 || code == 1017) << code;
+  }
+  EXPECT_TRUE(ReturnCodeMessage("$3F9").updated);  // 1017 in hexadecimal
+  EXPECT_FALSE(ReturnCodeMessage("1015x").updated);
+}
+
 TEST(ReturnCodeMessage, KnowsAll22Codes) {
   for (std::int32_t code = 1000; code <= 1021; ++code) {
     const ShortText message = ReturnCodeMessage(IntToText(code)).message;

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -45,6 +46,14 @@ bool OpenOutput(Output output, int ends[2]) {
   return true;
 }
 
+// The service manager's word that this stream is the journal: its device and inode.
+void NameStreamAsJournal(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) ::_exit(124);
+  const std::string named = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  ::setenv("JOURNAL_STREAM", named.c_str(), 1);
+}
+
 // In the child, before the program: its environment and its host name.
 void PrepareChild(const RunOptions& options) {
   for (const std::string& setting : options.environment) {
@@ -76,6 +85,7 @@ void PrepareChild(const RunOptions& options) {
   } else {
     ::dup2(out_fd, STDOUT_FILENO);
   }
+  if (output == Output::kJournal) NameStreamAsJournal(STDOUT_FILENO);
   static_cast<void>(::signal(SIGPIPE, SIG_DFL));  // as a user's shell leaves it
   ExecWords(words);
 }

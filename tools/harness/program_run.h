@@ -13,6 +13,7 @@ enum class Output {
   kFull,         // /dev/full: every write fails with "no space left"
   kReaderGone,   // a pipe whose reader has already closed it
   kTerminal,     // a pseudo-terminal, captured byte for byte
+  kJournal,      // a pipe that JOURNAL_STREAM names, as the service manager hands it over
 };
 
 struct RunResult {

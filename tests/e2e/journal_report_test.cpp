@@ -1,0 +1,123 @@
+// The report when the service manager hands the program the journal as its
+// standard output: each line a message of its own, in UTF-8, with the
+// priority that lets an administrator list the runs that did not update.
+#include <string>
+#include <vector>
+
+#include "service_fixture.h"
+
+namespace {
+
+using Kind = Behaviour::Kind;
+
+const std::string kSquare = "\xE2\x96\xA0 ";
+const std::string kInfo = "<6>";
+const std::string kError = "<3>";
+const std::string kDemo = "username: demo\r\npassword: demo-password\r\n";
+
+// Splits the output at LF; false when any byte follows the last LF.
+bool SplitJournalLines(const std::string& out, std::vector<std::string>& lines) {
+  lines.clear();
+  std::size_t at = 0;
+  for (std::size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(out.substr(at, end - at));
+  }
+  return at == out.size();
+}
+
+std::string Ok(const std::string& title) {
+  return "HTTP/1.0 200 OK\r\n\r\n<TITLE>" + title + "</TITLE>\r\n";
+}
+
+struct JournalCase {
+  const char* what;
+  std::string settings;
+  Behaviour behaviour;
+  std::vector<std::string> after_contacting;  // with their priorities
+};
+
+class JournalReport : public ServiceTest {
+ protected:
+  void SetUp() override {
+    if (TargetIsWindows()) GTEST_SKIP() << "the Windows console has no journal";
+    ServiceTest::SetUp();
+  }
+
+  static std::vector<std::string> JournalLines(const RunResult& result) {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(SplitJournalLines(result.out, lines)) << "output does not end with LF";
+    EXPECT_EQ(result.out.find('\r'), std::string::npos) << "a CR in the journal's lines";
+    return lines;
+  }
+};
+
+TEST_F(JournalReport, EveryLineHasItsPriorityAndFailuresAreErrors) {
+  const std::string contacted = kInfo + kSquare + "Contacted successfully, running CGI";
+  const std::string parsing = kInfo + kSquare + "CGI run successfully, parsing return code";
+  const std::string done = kInfo + kSquare + "Done.";
+  const JournalCase cases[] = {
+      {"an update", kDemo, {},
+       {contacted, parsing, kInfo + kSquare + "Server returned \"Updated successfully\"", done}},
+      {"a record update", kDemo, {Kind::kCanned, {{0, Ok("1017")}}, false},
+       {contacted, parsing, kInfo + kSquare + "Server returned \"Record updated successfully\"", done}},
+      {"a wrong password", "username: demo\r\npassword: wrong\r\n", {},
+       {contacted, parsing, kError + kSquare + "Server returned \"Incorrect password entered\"", done}},
+      {"an unknown code", kDemo, {Kind::kCanned, {{0, Ok("1099")}}, false},
+       {contacted, parsing,
+        kError + kSquare + "Server returned \"Unknown return code, check for client updates (1099)\"",
+        done}},
+      {"an HTTP error", kDemo, {Kind::kCanned, {{0, "HTTP/1.0 500 Oops\r\n\r\n"}}, false},
+       {contacted, kError + kSquare + "Server returned HTTP error code 500", done}},
+  };
+  for (const JournalCase& c : cases) {
+    const RunResult result = RunAgainst(c.behaviour, c.settings, {{"127.0.0.1"}, Output::kJournal});
+    const std::vector<std::string> lines = JournalLines(result);
+    ASSERT_EQ(lines.size(), 5 + c.after_contacting.size()) << c.what << "\n" << result.out;
+    EXPECT_EQ(lines[0], kInfo + kBanner) << c.what;
+    EXPECT_EQ(lines[1], kInfo) << c.what;
+    EXPECT_EQ(lines[2].rfind(kInfo + kSquare + "Running at: ", 0), 0U) << c.what;
+    EXPECT_EQ(lines[3], kInfo + kSquare + "Username  : demo") << c.what;
+    EXPECT_EQ(lines[4], kInfo + kSquare + "Contacting: 127.0.0.1") << c.what;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), c.after_contacting) << c.what;
+    EXPECT_EQ(result.exit_code, 0) << c.what;
+  }
+}
+
+// Nothing listens in the namespaces of these cases.
+#define REQUIRE_POSIX_IN_PRIVATE_NETWORK()                                       \
+  if (TargetIsWindows()) GTEST_SKIP() << "the Windows console has no journal"; \
+  if (!InPrivateNetwork()) GTEST_SKIP() << "no private network namespace on this machine"
+
+TEST(JournalOutput, AFailedConnectionIsAnError) {
+  REQUIRE_POSIX_IN_PRIVATE_NETWORK();
+  WorkDirectory directory;
+  const RunResult result = RunProgram(directory, {{"127.0.0.1"}, Output::kJournal});
+  std::vector<std::string> lines;
+  EXPECT_TRUE(SplitJournalLines(result.out, lines)) << result.out;
+  ASSERT_EQ(lines.size(), 7U) << result.out;
+  EXPECT_EQ(lines[5], kError + kSquare + "Connection failed (Unable to connect (Connection refused)).");
+  EXPECT_EQ(lines[6], kInfo + kSquare + "Done.");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+// JOURNAL_STREAM is inherited by every child of a service; a program whose
+// output goes elsewhere, or that is given a name it cannot read, writes the
+// plain report, byte for byte the same as without it.
+TEST(JournalOutput, AStreamNamedForAnotherOutputIsNoJournal) {
+  if (!InPrivateNetwork()) GTEST_SKIP() << "no private network namespace on this machine";
+  WorkDirectory directory;
+  const RunResult plain = RunProgram(directory, {{"127.0.0.1"}});
+  ASSERT_EQ(ReportLines(plain).size(), 7U) << plain.out;
+  for (const char* named : {"1:2", "0:0", "", "journal", "2049:131:"}) {
+    const RunResult result = RunProgram(
+        directory, {{"127.0.0.1"}, Output::kPipe, std::chrono::milliseconds(30000),
+                    {std::string("JOURNAL_STREAM=") + named}});
+    EXPECT_EQ(result.out, plain.out) << "JOURNAL_STREAM=" << named;
+  }
+  // The Windows console knows no journal: even the stream named for it gets the plain report.
+  if (TargetIsWindows()) {
+    EXPECT_EQ(RunProgram(directory, {{"127.0.0.1"}, Output::kJournal}).out, plain.out);
+  }
+}
+
+}  // namespace
