@@ -22,9 +22,10 @@ lint: deps
 fuzz: deps
 	@scripts/fuzz $(FUZZ_SECONDS)
 
-# BENCH_RUNS complete updates each (default 100).
+# BENCH_RUNS complete updates each (default 100); BENCH_OTHER, another build
+# of quorval to run in the same rounds.
 bench: build
-	@build/$(PRESET)/bench/quorval_bench $(or $(BENCH_RUNS),100) build/$(PRESET)/quorval
+	@build/$(PRESET)/bench/quorval_bench $(or $(BENCH_RUNS),100) build/$(PRESET)/quorval $(BENCH_OTHER)
 
 # make install [DESTDIR=/tmp/x] [PREFIX=/usr]: the program, its man page, an
 # example settings file and the systemd units.

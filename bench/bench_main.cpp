@@ -2,6 +2,9 @@
 // service, and the same GET request with curl, interleaved, in a private
 // network namespace. Prints each one's median and spread of wall time and of
 // peak resident memory, their ratio, and the size of the stripped program.
+// Given another build of quorval as well (an earlier one, say), it runs that
+// one in the same rounds and gives the ratio of the two.
+//   quorval_bench [RUNS] [PROGRAM] [OTHER_PROGRAM]
 // A measurement, not a test: it asserts nothing.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -88,22 +91,40 @@ long StrippedSize(const std::string& program) {
   return size;
 }
 
+// Absolute: each run starts in a working directory of its own.
+std::string Resolved(const char* path) {
+  char* resolved = ::realpath(path, nullptr);
+  if (resolved == nullptr) return "";
+  std::string absolute = resolved;
+  std::free(resolved);
+  return absolute;
+}
+
+struct Contender {
+  const char* name;
+  std::vector<std::string> words;
+  std::vector<Sample> samples;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-  // Absolute: each run starts in a working directory of its own.
-  char* resolved = ::realpath(argc > 2 ? argv[2] : "quorval", nullptr);
-  if (resolved == nullptr) {
-    std::fprintf(stderr, "bench: no program %s\n", argc > 2 ? argv[2] : "quorval");
+  const std::string program = Resolved(argc > 2 ? argv[2] : "quorval");
+  const std::string other = argc > 3 ? Resolved(argv[3]) : "";
+  if (program.empty() || (argc > 3 && other.empty())) {
+    std::fprintf(stderr, "bench: no program %s\n", program.empty() ? (argc > 2 ? argv[2] : "quorval") : argv[3]);
     return 1;
   }
-  const std::string program = resolved;
-  std::free(resolved);
   if (!EnterPrivateNetwork()) {
     std::fprintf(stderr, "bench: needs a private network namespace\n");
     return 1;
   }
+  // An interface with an address, as a machine on a network has: without one
+  // the program falls back to looking its own name up, which a real run
+  // seldom does. Nothing is sent to it.
+  const bool interface = std::system("ip link add quorval0 type veth peer name quorval1 && "
+                                     "ip link set quorval0 up && ip addr add 192.0.2.10/24 dev quorval0") == 0;
   UpdateService service("127.0.0.1", 80);
   Accounts accounts;
   accounts.Add("demo", "demo-password");
@@ -119,41 +140,49 @@ int main(int argc, char** argv) {
   const std::string directory = ::mkdtemp(pattern);
   std::ofstream(directory + "/quorval.ini", std::ios::binary)
       << "username: demo\r\npassword: demo-password\r\n";
-  const std::vector<std::string> quorval = {program, "127.0.0.1"};
-  const std::vector<std::string> curl = {
-      "curl", "-s", "-0",
-      "http://127.0.0.1/cgi-bin/cgi_updateip.exe?username=demo&password=demo-password&ipaddress=127.0.0.1"};
+  std::vector<Contender> contenders = {
+      {"quorval", {program, "127.0.0.1"}, {}},
+      {"curl",
+       {"curl", "-s", "-0",
+        "http://127.0.0.1/cgi-bin/cgi_updateip.exe?username=demo&password=demo-password&ipaddress=127.0.0.1"},
+       {}}};
+  if (!other.empty()) contenders.push_back({"other", {other, "127.0.0.1"}, {}});
 
-  Measure(quorval, directory);  // warm the caches for both
-  Measure(curl, directory);
-  std::vector<Sample> ours;
-  std::vector<Sample> theirs;
+  for (const Contender& contender : contenders) Measure(contender.words, directory);  // warm the caches
   for (int i = 0; i < runs; ++i) {
-    // Alternate which goes first, so neither always follows the other.
-    if (i % 2 == 0) ours.push_back(Measure(quorval, directory));
-    theirs.push_back(Measure(curl, directory));
-    if (i % 2 != 0) ours.push_back(Measure(quorval, directory));
+    // Each round starts with another one, so that none always follows the same.
+    for (std::size_t k = 0; k < contenders.size(); ++k) {
+      Contender& contender = contenders[(k + static_cast<std::size_t>(i)) % contenders.size()];
+      contender.samples.push_back(Measure(contender.words, directory));
+    }
   }
   stop = true;
   serving.join();
   std::remove((directory + "/quorval.ini").c_str());
   ::rmdir(directory.c_str());
 
-  const auto failed = [](const std::vector<Sample>& samples) {
-    return std::count_if(samples.begin(), samples.end(), [](const Sample& s) { return !s.ok; });
-  };
-  if (failed(ours) + failed(theirs) > 0) {
-    std::fprintf(stderr, "bench: %ld quorval and %ld curl runs failed\n", static_cast<long>(failed(ours)),
-                 static_cast<long>(failed(theirs)));
-    return 1;
+  for (const Contender& contender : contenders) {
+    const auto failed = std::count_if(contender.samples.begin(), contender.samples.end(),
+                                      [](const Sample& s) { return !s.ok; });
+    if (failed > 0) {
+      std::fprintf(stderr, "bench: %ld %s runs failed\n", static_cast<long>(failed), contender.name);
+      return 1;
+    }
   }
-  const Summary q = Summarise(ours);
-  const Summary c = Summarise(theirs);
-  std::printf("%d complete updates each, interleaved, against the local update service on loopback\n", runs);
-  Print("quorval", q);
-  Print("curl", c);
-  std::printf("ratio quorval/curl: wall time %.2f, peak RSS %.2f\n", q.median_ms / c.median_ms,
-              q.median_kib / c.median_kib);
+  std::printf("%d complete updates each, interleaved, against the local update service on loopback%s\n", runs,
+              interface ? "" : " (no interface could be made: the address comes from a name lookup)");
+  std::vector<Summary> summaries;
+  for (const Contender& contender : contenders) {
+    summaries.push_back(Summarise(contender.samples));
+    Print(contender.name, summaries.back());
+  }
+  const auto ratio = [&](const char* what, const Summary& a, const Summary& b) {
+    std::printf("ratio %s: wall time %.2f, peak RSS %.2f\n", what, a.median_ms / b.median_ms,
+                a.median_kib / b.median_kib);
+  };
+  ratio("quorval/curl", summaries[0], summaries[1]);
+  if (summaries.size() > 2) ratio("quorval/other", summaries[0], summaries[2]);
   std::printf("stripped quorval: %ld bytes\n", StrippedSize(program));
+  if (!other.empty()) std::printf("stripped other:   %ld bytes (%s)\n", StrippedSize(other), other.c_str());
   return 0;
 }

@@ -40,7 +40,7 @@ foreach(flag ${QUORVAL_HARDENING_FLAGS})
 endforeach()
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-check_pie_supported(LANGUAGES CXX)
+check_pie_supported(LANGUAGES C CXX)
 add_link_options(-Wl,-z,relro -Wl,-z,now)
 
 # Level 3 where the compiler and the C library know it, else level 2. It needs

@@ -10,6 +10,10 @@ include(GoogleTest)
 
 add_executable(quorval_tests ${QUORVAL_UNIT_TESTS} ${QUORVAL_RESOURCES})
 target_link_libraries(quorval_tests PRIVATE quorval_core GTest::gtest GTest::gtest_main)
+if(WIN32)
+  # Runs under wine with no DLL beyond the system's own.
+  target_link_options(quorval_tests PRIVATE -static -static-libgcc -static-libstdc++)
+endif()
 quorval_warnings(quorval_tests)
 gtest_discover_tests(quorval_tests DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
 
@@ -45,6 +49,8 @@ endif()
 # What is shipped: checked once, in the hardened build, not again in the
 # sanitizer build.
 if(QUORVAL_NATIVE AND QUORVAL_HARDENING)
+  add_test(NAME native.ProgramFile
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/program_file_check native $<TARGET_FILE:quorval>)
   add_test(NAME install.SandboxAllowsARealRun
     COMMAND ${PROJECT_SOURCE_DIR}/tests/sandbox_check ${PROJECT_BINARY_DIR}
             ${PROJECT_SOURCE_DIR}/packaging/systemd/system/quorval.service.in

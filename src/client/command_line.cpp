@@ -21,6 +21,11 @@ void SkipToToken(std::string_view text, std::size_t& at) {
   }
 }
 
+// The bytes from `from` to `to`, both inside the text: no check, nothing thrown.
+std::string_view Between(std::string_view text, std::size_t from, std::size_t to) {
+  return {text.data() + from, to - from};
+}
+
 // Reads one token from `at`, keeping its first 255 bytes and consuming the rest.
 ShortText ReadToken(std::string_view text, std::size_t& at) {
   ShortText token;
@@ -29,12 +34,12 @@ ShortText ReadToken(std::string_view text, std::size_t& at) {
     if (byte == kQuote) {
       const std::size_t close = text.find(kQuote, at + 1);
       const std::size_t end = close == std::string_view::npos ? text.size() : close;
-      AppendText(token, text.substr(at + 1, end - at - 1));
+      AppendText(token, Between(text, at + 1, end));
       at = close == std::string_view::npos ? end : close + 1;
       continue;
     }
     if (static_cast<unsigned char>(byte) <= 32) break;
-    AppendText(token, text.substr(at, 1));
+    AppendText(token, Between(text, at, at + 1));
     ++at;
   }
   return token;

@@ -11,7 +11,8 @@ namespace {
 // The source file without its directories: the report names the place, not the build tree.
 std::string_view BaseName(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  return path;
 }
 
 }  // namespace

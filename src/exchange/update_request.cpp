@@ -1,7 +1,6 @@
 #include "exchange/update_request.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 #include "net/socket_layer.h"
@@ -11,8 +10,6 @@ std::int32_t ReplyPos = 0;
 std::int32_t ReplyLen = 0;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::int32_t kWouldBlock = 10035;
 constexpr std::int32_t kInterrupted = 10004;
@@ -32,9 +29,9 @@ void AppendEncoded(RequestLine& line, const ShortText& value) {
   line.length += PercentEncode(value.View(), line.bytes + line.length);
 }
 
-std::int32_t MillisecondsUntil(Clock::time_point end) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-  return left.count() > 0 ? static_cast<std::int32_t>(left.count()) : 0;
+// A point on the socket layer's monotonic clock `milliseconds` from now.
+std::int64_t After(std::int32_t milliseconds) {
+  return MonotonicMicroseconds() + std::int64_t{milliseconds} * 1000;
 }
 
 bool TryAgain(int result) {
@@ -43,7 +40,7 @@ bool TryAgain(int result) {
 
 // A send may take only part of the request; the rest follows until all is out,
 // the connection fails, or the capture's time is up.
-void SendAll(std::string_view bytes, Clock::time_point end) {
+void SendAll(std::string_view bytes, std::int64_t end) {
   const auto* next = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -59,7 +56,7 @@ void SendAll(std::string_view bytes, Clock::time_point end) {
   }
 }
 
-void CaptureReply(Clock::time_point end, std::int32_t since_first_data_ms) {
+void CaptureReply(std::int64_t end, std::int32_t since_first_data_ms) {
   std::int32_t captured = 0;
   bool data_seen = false;
   while (captured < kReplyCapacity) {
@@ -71,7 +68,7 @@ void CaptureReply(Clock::time_point end, std::int32_t since_first_data_ms) {
     captured += count;
     if (!data_seen) {
       data_seen = true;
-      end = std::min(end, Clock::now() + std::chrono::milliseconds(since_first_data_ms));
+      end = std::min(end, After(since_first_data_ms));
     }
   }
 }
@@ -108,7 +105,7 @@ RequestLine BuildRequestLine(const ShortText& user_name, const ShortText& passwo
 }
 
 void SendRequest(const RequestLine& line, const CaptureBounds& bounds) {
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(bounds.since_send_ms);
+  const std::int64_t end = After(bounds.since_send_ms);
   char request[RequestLine::kCapacity + 4];
   std::memcpy(request, line.bytes, static_cast<std::size_t>(line.length));
   std::copy_n("\r\n\r\n", 4, request + line.length);

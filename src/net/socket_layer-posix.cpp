@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 
@@ -29,12 +28,10 @@ int Fd(SocketHandle socket) { return static_cast<int>(socket); }
 // Waits for the events on one descriptor, going on after an interrupted call
 // with the time that is left.
 int WaitFor(int fd, short events, std::int32_t wait_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  const std::int64_t end = MonotonicMicroseconds() + std::int64_t{wait_ms} * 1000;
   for (;;) {
     pollfd entry{fd, events, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    const int ready = Sys.poll(&entry, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+    const int ready = Sys.poll(&entry, 1, MillisecondsUntil(end));
     if (ready >= 0 || errno != EINTR) return ready;
   }
 }
@@ -134,6 +131,12 @@ bool LookupHost(const ShortText& name, AddressList& list) {
   }
   ::freeaddrinfo(found);
   return true;
+}
+
+std::int64_t MonotonicMicroseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
 }
 
 void Pause(std::int32_t milliseconds) {

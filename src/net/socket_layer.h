@@ -74,3 +74,12 @@ Ipv4Address ParseAddress(const ShortText& text);
 // False when the name does not resolve.
 bool LookupHost(const ShortText& name, AddressList& list);
 void Pause(std::int32_t milliseconds);
+// A monotonic clock in microseconds from an arbitrary start, for the run's
+// bounds: never set back, and fine enough that a bound, rounded up to whole
+// milliseconds for the waits, never ends before its time.
+std::int64_t MonotonicMicroseconds();
+
+// The whole milliseconds until `end` on that clock, rounded up, so that a
+// wait for them never ends early; 0 once it has passed.
+std::int32_t MillisecondsUntil(std::int64_t end);
+std::int32_t MillisecondsBetween(std::int64_t now, std::int64_t end);

@@ -20,7 +20,7 @@ ShortText SubText(const ShortText& text, std::int32_t position, std::int32_t cou
   if (position > text.length) return {};
   const std::int32_t available = text.length - position + 1;
   const std::int32_t taken = std::clamp(count, 0, available);
-  return ShortText(text.View().substr(position - 1, taken));
+  return ShortText(std::string_view(text.View().data() + position - 1, static_cast<std::size_t>(taken)));
 }
 
 std::int32_t FindText(const ShortText& needle, const ShortText& text) {
