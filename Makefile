@@ -34,11 +34,14 @@ install: build
 
 # build/package/quorval_<version>_<arch>.deb, built by dpkg-buildpackage from
 # debian/ for this machine and, where the cross compilers are there, for arm64
-# and armhf; and, where its cross compiler is there, the Windows build's .zip.
+# and armhf; and, where its cross compiler is there, the Windows build's
+# installer (.msi) and .zip.
 package: deps
 	@scripts/package-deb build/package
 	@if scripts/windows-ready; then cmake --preset mingw >/dev/null && \
-	  cmake --build --preset mingw && cd build/mingw && cpack; fi
+	  cmake --build --preset mingw && (cd build/mingw && cpack >/dev/null) && \
+	  cp build/mingw/quorval-*-win32.zip build/mingw/quorval-*-win32.msi build/package/ && \
+	  ls build/package/quorval-*-win32.*; fi
 
 # Only what the demo needs: the program and the local update service.
 demo:

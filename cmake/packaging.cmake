@@ -3,9 +3,28 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  # One folder: the program, its settings example and the README side by side.
+  # One folder: the program, its settings example, the read-me and the
+  # licence side by side, as text with the line ends Windows expects.
+  set(QUORVAL_MSI_STAGE ${PROJECT_BINARY_DIR}/msi-stage)
+  set(QUORVAL_STAGED_TEXT "")
+  foreach(pair "packaging/windows/README.txt:README.txt" "LICENSE:LICENSE.txt"
+               "packaging/windows/logon-task.template.xml:logon-task.template.xml"
+               "packaging/windows/update-now.cmd:update-now.cmd"
+               "packaging/windows/edit-settings.cmd:edit-settings.cmd"
+               "packaging/quorval.ini.example:quorval.ini.example")
+    string(REPLACE ":" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 target)
+    add_custom_command(OUTPUT ${QUORVAL_MSI_STAGE}/${target}
+      COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/${source} -DOUT=${QUORVAL_MSI_STAGE}/${target}
+              -P ${PROJECT_SOURCE_DIR}/cmake/text-for-windows.cmake
+      DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/text-for-windows.cmake)
+    list(APPEND QUORVAL_STAGED_TEXT ${QUORVAL_MSI_STAGE}/${target})
+  endforeach()
+  add_custom_target(quorval_windows_text ALL DEPENDS ${QUORVAL_STAGED_TEXT})
   install(TARGETS quorval RUNTIME DESTINATION .)
-  install(FILES packaging/quorval.ini.example README.md LICENSE DESTINATION .)
+  install(FILES ${QUORVAL_MSI_STAGE}/quorval.ini.example ${QUORVAL_MSI_STAGE}/README.txt
+                ${QUORVAL_MSI_STAGE}/LICENSE.txt DESTINATION .)
 else()
   install(TARGETS quorval RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES packaging/quorval.ini.example README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -48,6 +67,21 @@ if(NOT WIN32)
            DESTINATION \"\${units}/\${kind}\")
     endforeach()
   ")
+endif()
+
+# The Windows installer, where wixl is there: the stripped programs beside
+# the staged text files.
+find_program(QUORVAL_WIXL wixl)
+if(WIN32 AND QUORVAL_WIXL)
+  set(QUORVAL_MSI ${PROJECT_BINARY_DIR}/quorval-${PROJECT_VERSION}-win32.msi)
+  add_custom_command(OUTPUT ${QUORVAL_MSI}
+    COMMAND ${CMAKE_STRIP} -o ${QUORVAL_MSI_STAGE}/quorval.exe $<TARGET_FILE:quorval>
+    COMMAND ${CMAKE_STRIP} -o ${QUORVAL_MSI_STAGE}/quorval-logon-task.exe $<TARGET_FILE:quorval-logon-task>
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/package-msi ${QUORVAL_MSI_STAGE} ${PROJECT_VERSION} ${QUORVAL_MSI}
+    DEPENDS quorval quorval-logon-task ${QUORVAL_STAGED_TEXT} ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs
+            ${PROJECT_SOURCE_DIR}/scripts/package-msi
+    COMMENT "Building the Windows installer")
+  add_custom_target(quorval_msi ALL DEPENDS ${QUORVAL_MSI})
 endif()
 
 # The Windows build's .zip; the Debian package is built from debian/.

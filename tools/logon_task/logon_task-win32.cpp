@@ -1,0 +1,175 @@
+// quorval-logon-task: the installer's way to the Task Scheduler.
+//   quorval-logon-task create   registers this user's log-on run from the task
+//                               XML beside this program, with the user filled in
+//   quorval-logon-task delete   removes it, with the files it and its runs wrote
+// A log-on trigger has to name its user: a task that starts at anyone's log-on
+// needs an administrator, and the installer asks for none. So the template's
+// @USER@ becomes this user's account, and schtasks registers the result.
+// Exit code: schtasks's own, or 2 when the template cannot be read or the
+// result written.
+#include <windows.h>
+#define SECURITY_WIN32
+#include <security.h>
+
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+constexpr wchar_t kTaskName[] = L"QUORVAL";
+constexpr wchar_t kTemplate[] = L"logon-task.template.xml";
+constexpr wchar_t kRegistered[] = L"logon-task.xml";
+constexpr wchar_t kUserMark[] = L"@USER@";
+constexpr wchar_t kLastReport[] = L"%LOCALAPPDATA%\\QUORVAL\\last-report.txt";
+constexpr DWORD kMostBytes = 16384;
+constexpr int kCannotPrepare = 2;
+
+// Text that grows in a fixed buffer; false once it would not fit.
+struct WideText {
+  wchar_t text[kMostBytes] = {};
+  std::size_t length = 0;
+
+  bool Add(const wchar_t* piece, std::size_t count) {
+    if (length + count >= kMostBytes) return false;
+    std::wmemcpy(text + length, piece, count);
+    length += count;
+    text[length] = L'\0';
+    return true;
+  }
+  bool Add(const wchar_t* piece) { return Add(piece, std::wcslen(piece)); }
+};
+
+// The folder of this program, with its trailing backslash.
+bool OwnFolder(WideText& folder) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return false;
+  wchar_t* slash = std::wcsrchr(path, L'\\');
+  if (slash == nullptr) return false;
+  return folder.Add(path, static_cast<std::size_t>(slash - path) + 1);
+}
+
+bool ReadTemplate(const wchar_t* path, WideText& text) {
+  const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  char bytes[kMostBytes];
+  DWORD count = 0;
+  const bool read = ReadFile(file, bytes, sizeof bytes - 1, &count, nullptr) != 0;
+  CloseHandle(file);
+  if (!read) return false;
+  const int wide = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(count), text.text, kMostBytes - 1);
+  text.length = static_cast<std::size_t>(wide);
+  text.text[text.length] = L'\0';
+  return wide > 0 || count == 0;
+}
+
+// This user's account as the Task Scheduler names it (DOMAIN\name), with
+// the bytes XML gives a meaning to escaped.
+bool AccountName(WideText& escaped) {
+  wchar_t name[512];
+  ULONG length = 512;
+  if (GetUserNameExW(NameSamCompatible, name, &length) == 0) return false;
+  for (ULONG i = 0; i < length; ++i) {
+    const wchar_t c = name[i];
+    const bool fits = c == L'&'   ? escaped.Add(L"&amp;")
+                      : c == L'<' ? escaped.Add(L"&lt;")
+                      : c == L'>' ? escaped.Add(L"&gt;")
+                                  : escaped.Add(&name[i], 1);
+    if (!fits) return false;
+  }
+  return true;
+}
+
+bool FillIn(const WideText& text, const WideText& user, WideText& task) {
+  const std::size_t mark = std::wcslen(kUserMark);
+  for (std::size_t at = 0; at < text.length;) {
+    if (std::wcsncmp(text.text + at, kUserMark, mark) == 0) {
+      if (!task.Add(user.text, user.length)) return false;
+      at += mark;
+    } else {
+      if (!task.Add(text.text + at, 1)) return false;
+      ++at;
+    }
+  }
+  return true;
+}
+
+// UTF-16 with its byte order mark, as the Task Scheduler writes tasks itself.
+bool WriteTask(const wchar_t* path, const WideText& task) {
+  const HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const wchar_t mark = 0xFEFF;
+  DWORD written = 0;
+  const DWORD bytes = static_cast<DWORD>(task.length) * static_cast<DWORD>(sizeof(wchar_t));
+  const bool ok = WriteFile(file, &mark, sizeof mark, &written, nullptr) != 0 &&
+                  WriteFile(file, task.text, bytes, &written, nullptr) != 0 && written == bytes;
+  CloseHandle(file);
+  return ok;
+}
+
+int RunSchtasks(WideText& arguments) {
+  wchar_t program[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(program, MAX_PATH);
+  if (length == 0 || length + 14 >= MAX_PATH) return kCannotPrepare;
+  std::wcscpy(program + length, L"\\schtasks.exe");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (CreateProcessW(program, arguments.text, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                     &startup, &process) == 0) {
+    return kCannotPrepare;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = kCannotPrepare;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+int Create() {
+  WideText folder;
+  if (!OwnFolder(folder)) return kCannotPrepare;
+  WideText template_path = folder;
+  WideText task_path = folder;
+  WideText text;
+  WideText user;
+  WideText task;
+  if (!template_path.Add(kTemplate) || !task_path.Add(kRegistered) || !ReadTemplate(template_path.text, text) ||
+      !AccountName(user) || !FillIn(text, user, task) || !WriteTask(task_path.text, task)) {
+    return kCannotPrepare;
+  }
+  WideText arguments;
+  if (!arguments.Add(L"schtasks.exe /create /tn ") || !arguments.Add(kTaskName) || !arguments.Add(L" /xml \"") ||
+      !arguments.Add(task_path.text) || !arguments.Add(L"\" /f")) {
+    return kCannotPrepare;
+  }
+  return RunSchtasks(arguments);
+}
+
+// The task as registered, beside this program, and the last log-on run's
+// report in the settings folder: the installer knows neither file.
+void DeleteWrittenFiles() {
+  WideText registered;
+  if (OwnFolder(registered) && registered.Add(kRegistered)) DeleteFileW(registered.text);
+  wchar_t report[MAX_PATH];
+  const DWORD length = ExpandEnvironmentStringsW(kLastReport, report, MAX_PATH);
+  if (length > 0 && length <= MAX_PATH) DeleteFileW(report);
+}
+
+int Delete() {
+  DeleteWrittenFiles();
+  WideText arguments;
+  if (!arguments.Add(L"schtasks.exe /delete /tn ") || !arguments.Add(kTaskName) || !arguments.Add(L" /f")) {
+    return kCannotPrepare;
+  }
+  return RunSchtasks(arguments);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "create") == 0) return Create();
+  if (argc == 2 && std::strcmp(argv[1], "delete") == 0) return Delete();
+  return kCannotPrepare;
+}
