@@ -1,7 +1,7 @@
 # The two commands of the README, over the CMake presets.
 PRESET ?= default
 
-.PHONY: all deps build test demo lint fuzz bench install package clean
+.PHONY: all deps build check test demo lint fuzz bench install package clean
 
 all: build
 
@@ -14,6 +14,10 @@ build: deps
 
 test: deps
 	@scripts/test
+
+# The everyday loop: the native build's unit and end-to-end suites.
+check: build
+	@ctest --preset default -j $$(nproc) -L '^(unit|e2e)$$'
 
 lint: deps
 	@scripts/lint
@@ -32,16 +36,9 @@ bench: build
 install: build
 	@DESTDIR=$(DESTDIR) cmake --install build/$(PRESET) --prefix $(or $(PREFIX),/usr/local)
 
-# build/package/quorval_<version>_<arch>.deb, built by dpkg-buildpackage from
-# debian/ for this machine and, where the cross compilers are there, for arm64
-# and armhf; and, where its cross compiler is there, the Windows build's
-# installer (.msi) and .zip.
+# build/package: what is shipped, the same bytes from every build (scripts/package).
 package: deps
-	@scripts/package-deb build/package
-	@if scripts/windows-ready; then cmake --preset mingw >/dev/null && \
-	  cmake --build --preset mingw && (cd build/mingw && cpack >/dev/null) && \
-	  cp build/mingw/quorval-*-win32.zip build/mingw/quorval-*-win32.msi build/package/ && \
-	  ls build/package/quorval-*-win32.*; fi
+	@scripts/package build/package
 
 # Only what the demo needs: the program and the local update service.
 demo:

@@ -10,8 +10,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# The program runs under qemu; the unit suite does so inside a private network
-# namespace of its own (the end-to-end suite makes its own namespaces).
+# The unit suite runs under qemu in a private network namespace of its own.
 get_filename_component(scripts "${CMAKE_CURRENT_LIST_DIR}/../scripts" ABSOLUTE)
-set(QUORVAL_E2E_EMULATOR "${scripts}/qemu-run" ${QUORVAL_CROSS_TRIPLET})
-set(CMAKE_CROSSCOMPILING_EMULATOR "${scripts}/private-network" ${QUORVAL_E2E_EMULATOR})
+set(CMAKE_CROSSCOMPILING_EMULATOR "${scripts}/private-network" "${scripts}/qemu-run" ${QUORVAL_CROSS_TRIPLET})

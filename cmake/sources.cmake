@@ -48,6 +48,8 @@ if(QUORVAL_PLATFORM STREQUAL "posix")
     src/net/system_calls-posix.cpp)
   list(APPEND QUORVAL_UNIT_TESTS src/net/socket_error_codes-posix_test.cpp
     src/client/command_line-posix_test.cpp
+    src/client/console-posix_test.cpp
+    src/client/process-posix_test.cpp
     src/net/socket_test_peer-posix.cpp
     src/exchange/update_request_faults-posix_test.cpp)
 endif()

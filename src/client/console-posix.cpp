@@ -9,12 +9,13 @@
 
 #include "client/console.h"
 #include "client/journal_stream.h"
+#include "net/system_calls-posix.h"
 
 namespace {
 
 bool WriteAll(int fd, std::string_view bytes, int& error) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = Sys.write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       error = written < 0 ? errno : EIO;

@@ -32,11 +32,28 @@ ssize_t InterruptedOnceRecv(int fd, void* buffer, size_t length, int flags) {
 
 int NoMoreFiles(int /*family*/, int /*type*/, int /*protocol*/) { return errno = EMFILE, -1; }
 
+int sleep_calls = 0;
+
+// Interrupted at once, the whole time left, then sleeps as asked.
+int InterruptedOnceSleep(const timespec* wanted, timespec* left) {
+  if (++sleep_calls == 1) {
+    *left = *wanted;
+    return errno = EINTR, -1;
+  }
+  return ::nanosleep(wanted, left);
+}
+
+// Each case is a run of its own: it starts and leaves the connection state new.
 class SystemCallFaults : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset() {
     send_calls = 0;
     recv_calls = 0;
+    sleep_calls = 0;
+    ClientSocket = kInvalidSocket;
+    ConnectError = "";
   }
 };
 
@@ -62,12 +79,20 @@ TEST_F(SystemCallFaults, ShortAndInterruptedSendsStillDeliverTheWholeRequest) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(ReplyBuffer), ReplyLen), "HTTP/1.0 200 OK\r\n\r\n");
 }
 
+TEST_F(SystemCallFaults, AnInterruptedPauseStillWaitsItsWholeTime) {
+  SystemCalls faulty = Sys;
+  faulty.nanosleep = InterruptedOnceSleep;
+  const ScopedSystemCalls faults(faulty);
+  const std::int64_t start = MonotonicMicroseconds();
+  Pause(30);
+  EXPECT_GE(MonotonicMicroseconds() - start, 30000);
+  EXPECT_EQ(sleep_calls, 2);
+}
+
 TEST_F(SystemCallFaults, ASocketThatCannotBeMadeIsReportedAsSuch) {
   SystemCalls faulty = Sys;
   faulty.socket = NoMoreFiles;
   const ScopedSystemCalls faults(faulty);
-  ClientSocket = kInvalidSocket;
-  ConnectError = "";
   EXPECT_FALSE(ConnectToServer("127.0.0.1", {RefusingPort()}));
   EXPECT_EQ(ConnectError.View(), "Unable to intiailize socket (Too many open files)");
   EXPECT_EQ(ClientSocket, kInvalidSocket);

@@ -142,6 +142,6 @@ std::int64_t MonotonicMicroseconds() {
 void Pause(std::int32_t milliseconds) {
   if (milliseconds <= 0) return;
   timespec left{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  while (Sys.nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }

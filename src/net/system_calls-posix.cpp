@@ -2,5 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
 
-SystemCalls Sys = {::socket, ::send, ::recv, ::poll, ::connect};
+SystemCalls Sys = {::socket, ::send, ::recv, ::poll, ::connect, ::write, ::nanosleep};

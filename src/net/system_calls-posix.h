@@ -1,11 +1,13 @@
-// Every system call of the POSIX socket layer goes through this table, so that
-// a test can make one fail the way a real socket rarely does (a socket that
-// cannot be made, an interrupted call, a short send).
+// The system calls a test must be able to make fail the way they rarely do
+// for real (a socket that cannot be made, an interrupted call, a short send
+// or write) go through this table: those of the socket layer, the console's
+// write and the pause.
 #pragma once
 
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <time.h>
 
 struct SystemCalls {
   int (*socket)(int family, int type, int protocol);
@@ -13,6 +15,8 @@ struct SystemCalls {
   ssize_t (*recv)(int fd, void* buffer, size_t length, int flags);
   int (*poll)(pollfd* fds, nfds_t count, int timeout_ms);
   int (*connect)(int fd, const sockaddr* address, socklen_t length);
+  ssize_t (*write)(int fd, const void* bytes, size_t length);
+  int (*nanosleep)(const timespec* wanted, timespec* left);
 };
 
 // The platform's own calls, unless a ScopedSystemCalls stands.

@@ -68,6 +68,7 @@ struct CutCase {
 TEST(ShortText, CutTextRemovesAndClosesUp) {
   const CutCase cases[] = {
       {2, 3, "aef"},      {0, 3, "abcdef"},  // position 0: unchanged
+      {-1, 3, "abcdef"},  {-2147483647 - 1, 2, "abcdef"},  // below it: unchanged
       {2, 0, "abcdef"},                      // count 0: unchanged
       {2, -4, "abcdef"},  {7, 1, "abcdef"},  // past the end: unchanged
       {4, 100, "abc"},    {1, 6, ""},

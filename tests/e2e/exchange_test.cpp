@@ -75,7 +75,7 @@ TEST_F(ServiceTest, TheRequestIsExactAndTheRunQuick) {
   EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
   ASSERT_EQ(lines_.size(), 9U) << result.out;
   EXPECT_EQ(lines_[3], kBullet + "Username  : demo");
-  EXPECT_LT(result.elapsed, milliseconds(500));
+  EXPECT_LT(result.since_output, milliseconds(500));
 }
 
 TEST_F(ServiceTest, PasswordBytesArriveIntactAfterDecoding) {
@@ -101,14 +101,14 @@ TEST_F(ServiceTest, AServiceThatKeepsTheConnectionOpenEndsTheRunASecondAfterItsD
       RunAgainst(Canned({{0, Ok("<TITLE>1015</TITLE>\r\n")}}, true), kDemo);
   EXPECT_EQ(AfterContacting(), Answered("Updated successfully"));
   EXPECT_GE(result.elapsed, milliseconds(1000));
-  EXPECT_LT(result.elapsed, milliseconds(1500));
+  EXPECT_LT(result.since_output, milliseconds(1500));
 }
 
 TEST_F(ServiceTest, ASilentServiceEndsTheRunAtTheBound) {
   const RunResult result = RunAgainst({Kind::kSilent, {}, false}, kDemo);
   EXPECT_EQ(AfterContacting(), HttpError("0"));
   EXPECT_GE(result.elapsed, milliseconds(15250));
-  EXPECT_LT(result.elapsed, milliseconds(16000));
+  EXPECT_LT(result.since_output, milliseconds(16000));
 }
 
 TEST_F(ServiceTest, AConsoleThatFailsAtTheBannerContactsNobody) {
@@ -119,3 +119,26 @@ TEST_F(ServiceTest, AConsoleThatFailsAtTheBannerContactsNobody) {
 }
 
 }  // namespace
+
+// Every other case's service listens on 127.0.0.1, where a connect to the
+// address 0.0.0.0 lands as well; this one listens elsewhere, so that an
+// address lost on its way to the connect cannot pass.
+TEST(OtherAddress, TheUpdateGoesToTheAddressAskedFor) {
+  if (!InPrivateNetwork()) GTEST_SKIP() << "no private network namespace on this machine";
+  const UpdateService service("127.0.0.2", 80);
+  ASSERT_TRUE(service.Listening());
+  Accounts accounts;
+  accounts.Add("demo", "demo-password");
+  std::string request;
+  bool served = false;
+  std::thread serve([&] { served = service.ServeOne({}, accounts, 20000, request); });
+  WorkDirectory directory;
+  directory.WriteSettings(kDemo);
+  const RunResult result = RunProgram(directory, {{"127.0.0.2"}});
+  serve.join();
+  EXPECT_TRUE(served);
+  const std::vector<std::string> lines = ReportLines(result);
+  ASSERT_EQ(lines.size(), 9U) << result.out;
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), Answered("Updated successfully"));
+  EXPECT_EQ(request.rfind("GET /cgi-bin/cgi_updateip.exe?username=demo&password=demo-password&ipaddress=", 0), 0U);
+}

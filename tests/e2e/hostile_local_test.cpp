@@ -51,7 +51,7 @@ TEST(HostileSettings, OddFilesAreReadByTheirRulesAndQuickly) {
     ASSERT_GE(lines.size(), 4U) << c.what;
     EXPECT_EQ(lines[3], kBullet + "Username  : " + c.user_line) << c.what;
     EXPECT_EQ(result.exit_code, 0) << c.what;
-    EXPECT_LT(result.elapsed, milliseconds(3000)) << c.what;
+    EXPECT_LT(result.cpu, milliseconds(3000)) << c.what;  // no work that grows faster than the file
   }
 }
 
@@ -141,7 +141,7 @@ TEST_F(ServiceTest, ASettingsFileThatIsNoRegularFileIsPassedOver) {
     EXPECT_EQ(request_.find("username=&password=&"), request_.find("username=")) << request_;
     EXPECT_EQ(result.exit_code, 0) << c.what;
     EXPECT_EQ(result.err, "") << c.what;
-    EXPECT_LT(result.elapsed, milliseconds(1000)) << c.what;
+    EXPECT_LT(result.since_output, milliseconds(1000)) << c.what;
   }
 }
 

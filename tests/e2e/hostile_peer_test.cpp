@@ -67,7 +67,7 @@ TEST_F(ServiceTest, HostileRepliesEndWithinTheirBounds) {
     EXPECT_EQ(Outcome(lines_).substr(0, c.outcome.size()), c.outcome) << c.what << "\n" << result.out;
     EXPECT_EQ(lines_.back(), kBullet + "Done.") << c.what;
     EXPECT_GE(result.elapsed, c.at_least) << c.what;
-    EXPECT_LT(result.elapsed, c.below) << c.what;
+    EXPECT_LT(result.since_output, c.below) << c.what;
   }
 }
 
@@ -88,7 +88,7 @@ TEST_F(ServiceTest, EveryByteValueInTheStatusLineAndTheTitle) {
       EXPECT_EQ(result.exit_code, 0) << "byte " << b;
       EXPECT_TRUE(lines_.size() == 8 || lines_.size() == 9) << "byte " << b << "\n" << result.out;
       EXPECT_EQ(lines_.empty() ? "" : lines_.back(), kBullet + "Done.") << "byte " << b;
-      EXPECT_LT(result.elapsed, milliseconds(2000)) << "byte " << b;
+      EXPECT_LT(result.since_output, milliseconds(2000)) << "byte " << b;
     }
   }
 }

@@ -170,7 +170,7 @@ TEST(RunReport, AConsoleThatCannotBeWrittenEndsTheRunWithExitCode1) {
     // A run that stops at the banner never opens the settings file.
     const OpenWatch watch(directory.Path() + "/quorval.ini");
     ASSERT_TRUE(watch.Watching());
-    const RunResult result = RunProgram(directory, {{"127.0.0.1"}, c.output, milliseconds(5000)});
+    const RunResult result = RunProgram(directory, {{"127.0.0.1"}, c.output, milliseconds(15000)});
     EXPECT_FALSE(watch.Opened()) << c.what << ": the settings file was opened";
     EXPECT_EQ(result.exit_code, 1) << c.what << ": killed by a signal or hung";
     EXPECT_NE(result.err.find("input/output error writing to standard output at "),
@@ -180,7 +180,7 @@ TEST(RunReport, AConsoleThatCannotBeWrittenEndsTheRunWithExitCode1) {
       named = named || result.err.find(error) != std::string::npos;
     }
     EXPECT_TRUE(named) << c.what << ": " << result.err;
-    EXPECT_LT(result.elapsed, milliseconds(3000)) << c.what;
+    EXPECT_LT(result.elapsed, milliseconds(10000)) << c.what;  // ended, not waiting on the network
   }
 }
 

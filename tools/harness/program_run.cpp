@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -15,21 +16,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
-std::vector<std::string> LauncherWords() {
-  std::vector<std::string> words;
-  std::istringstream launcher(std::getenv("QUORVAL_LAUNCHER") ? std::getenv("QUORVAL_LAUNCHER") : "");
-  for (std::string word; launcher >> word;) words.push_back(word);
-  return words;
-}
+ProgramUnderTest program_under_test;
 
 std::vector<std::string> CommandWords(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words = LauncherWords();
-  const char* program = std::getenv("QUORVAL_PROGRAM");
-  words.emplace_back(program != nullptr && program[0] != '\0' ? program : QUORVAL_BUILT_PROGRAM);
+  std::vector<std::string> words = program_under_test.launcher;
+  words.push_back(program_under_test.program);
   words.insert(words.end(), arguments.begin(), arguments.end());
   return words;
 }
@@ -90,8 +84,10 @@ void PrepareChild(const RunOptions& options) {
   ExecWords(words);
 }
 
-// Reads both pipes until they close or the limit passes.
-void Collect(int out_fd, int err_fd, RunResult& result, std::chrono::steady_clock::time_point end) {
+// Reads both pipes until they close or the limit passes; notes when the first
+// byte of standard output came, which is when the program itself began its run.
+void Collect(int out_fd, int err_fd, RunResult& result, std::chrono::steady_clock::time_point end,
+             std::chrono::steady_clock::time_point& first_output) {
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open_count = (out_fd >= 0 ? 1 : 0) + 1;
@@ -106,6 +102,7 @@ void Collect(int out_fd, int err_fd, RunResult& result, std::chrono::steady_cloc
       char buffer[65536];
       const ssize_t count = ::read(fds[i].fd, buffer, sizeof buffer);
       if (count > 0) {
+        if (i == 0 && result.out.empty()) first_output = std::chrono::steady_clock::now();
         sinks[i]->append(buffer, static_cast<std::size_t>(count));
       } else if (count == 0 || errno != EINTR) {
         fds[i].fd = -1;
@@ -115,11 +112,17 @@ void Collect(int out_fd, int err_fd, RunResult& result, std::chrono::steady_cloc
   }
 }
 
-int WaitForExit(pid_t child, std::chrono::steady_clock::time_point end) {
+// The exit code, and the processor time the child used.
+int WaitForExit(pid_t child, std::chrono::steady_clock::time_point end, std::chrono::milliseconds& cpu) {
   for (;;) {
     int status = 0;
-    const pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    rusage usage{};
+    const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
+    if (done == child) {
+      const auto micros = [](const timeval& t) { return std::int64_t{t.tv_sec} * 1000000 + t.tv_usec; };
+      cpu = std::chrono::milliseconds((micros(usage.ru_utime) + micros(usage.ru_stime)) / 1000);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     if (std::chrono::steady_clock::now() >= end) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
@@ -171,17 +174,19 @@ RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options) 
   ::close(err_pipe[1]);
   RunResult result;
   const auto end = start + options.limit;
-  Collect(out_pipe[0], err_pipe[0], result, end);
-  result.exit_code = WaitForExit(child, end);
-  result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start);
+  auto first_output = start;
+  Collect(out_pipe[0], err_pipe[0], result, end, first_output);
+  result.exit_code = WaitForExit(child, end, result.cpu);
+  const auto ended = std::chrono::steady_clock::now();
+  result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(ended - start);
+  result.since_output = std::chrono::duration_cast<std::chrono::milliseconds>(ended - first_output);
   if (out_pipe[0] >= 0) ::close(out_pipe[0]);
   ::close(err_pipe[0]);
   return result;
 }
 
 void RunProgramPlainly(const std::vector<std::string>& words) {
-  std::vector<std::string> command = LauncherWords();
+  std::vector<std::string> command = program_under_test.launcher;
   command.insert(command.end(), words.begin(), words.end());
   const pid_t child = ::fork();
   if (child == 0) {
@@ -195,10 +200,9 @@ void RunProgramPlainly(const std::vector<std::string>& words) {
   ::waitpid(child, &status, 0);
 }
 
-bool TargetIsWindows() {
-  const char* target = std::getenv("QUORVAL_TARGET");
-  return target != nullptr && std::strcmp(target, "win32") == 0;
-}
+void SetProgramUnderTest(const ProgramUnderTest& program) { program_under_test = program; }
+
+bool TargetIsWindows() { return program_under_test.windows; }
 
 std::string ReportedHostName() {
   char name[256] = {};

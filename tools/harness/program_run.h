@@ -21,6 +21,11 @@ struct RunResult {
   std::string out;
   std::string err;
   std::chrono::milliseconds elapsed{0};
+  // From the first byte of standard output, the banner the program writes
+  // before anything else, to the end: the run's own time, without the start
+  // of a process, an emulator or wine. The whole time when nothing was written.
+  std::chrono::milliseconds since_output{0};
+  std::chrono::milliseconds cpu{0};  // the processor time of the program (and its launcher)
 };
 
 // A temporary working directory, removed with the object.
@@ -58,7 +63,15 @@ RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options);
 // Runs the launcher with these words instead of the program, output discarded.
 void RunProgramPlainly(const std::vector<std::string>& words);
 
-// True when the program under test is the Windows build.
+// Which program the runs start, behind which launcher (wine, qemu), and
+// whether it is the Windows build.
+struct ProgramUnderTest {
+  std::string program;
+  std::vector<std::string> launcher;
+  bool windows = false;
+};
+void SetProgramUnderTest(const ProgramUnderTest& program);
+
 bool TargetIsWindows();
 
 // The host name the program reports for this machine: its own, or "amnesiac".

@@ -1,0 +1,68 @@
+# The Windows program's packages: the zip and, where wixl is there, the
+# installer. Both take the stripped programs and the text files with the CR LF
+# line ends Windows expects, staged side by side in windows-stage, every file
+# dated by the last changelog entry so that every build gives the same bytes.
+set(stage ${PROJECT_BINARY_DIR}/windows-stage)
+set(name quorval-${PROJECT_VERSION}-win32)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND dpkg-parsechangelog -l ${PROJECT_SOURCE_DIR}/debian/changelog -S Timestamp
+                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+
+set(staged "")
+foreach(pair "packaging/windows/README.txt:README.txt" "LICENSE:LICENSE.txt"
+             "packaging/quorval.ini.example:quorval.ini.example"
+             "packaging/windows/logon-task.template.xml:logon-task.template.xml"
+             "packaging/windows/update-now.cmd:update-now.cmd"
+             "packaging/windows/edit-settings.cmd:edit-settings.cmd")
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 file)
+  add_custom_command(OUTPUT ${stage}/${file}
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/${source} -DOUT=${stage}/${file}
+            -P ${PROJECT_SOURCE_DIR}/cmake/text-for-windows.cmake
+    COMMAND touch -d @${epoch} ${stage}/${file}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/text-for-windows.cmake)
+  list(APPEND staged ${stage}/${file})
+endforeach()
+foreach(program quorval quorval-logon-task)
+  add_custom_command(OUTPUT ${stage}/${program}.exe
+    COMMAND ${CMAKE_STRIP} -o ${stage}/${program}.exe $<TARGET_FILE:${program}>
+    COMMAND touch -d @${epoch} ${stage}/${program}.exe
+    DEPENDS ${program})
+  list(APPEND staged ${stage}/${program}.exe)
+endforeach()
+
+# The zip: the program, the read-me, the licence and the example, in this
+# order, without the owner's ids or extended times (zip -X), in UTC.
+set(zip_files quorval.exe README.txt LICENSE.txt quorval.ini.example)
+list(TRANSFORM zip_files PREPEND ${stage}/ OUTPUT_VARIABLE zip_sources)
+list(TRANSFORM zip_files PREPEND ${name}/ OUTPUT_VARIABLE zip_entries)
+set(zip_root ${PROJECT_BINARY_DIR}/zip)
+file(MAKE_DIRECTORY ${zip_root})
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${name} ${PROJECT_BINARY_DIR}/${name}.zip
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${name}
+  COMMAND ${CMAKE_COMMAND} -E copy ${zip_sources} ${name}
+  COMMAND chmod -R u=rwX,go=rX ${name}
+  COMMAND touch -d @${epoch} ${zip_entries}
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -X -D -q ${PROJECT_BINARY_DIR}/${name}.zip ${zip_entries}
+  WORKING_DIRECTORY ${zip_root}
+  DEPENDS ${zip_sources})
+add_custom_target(quorval_zip DEPENDS ${PROJECT_BINARY_DIR}/${name}.zip)
+
+# The installer. Its product code follows from its version, so that two
+# builds of one version are the same product and each version another one.
+find_program(QUORVAL_WIXL wixl)
+if(QUORVAL_WIXL)
+  string(UUID product_code NAMESPACE 6f0c1b9e-5d0a-4c55-9d3e-2b7f4a1c8e01 NAME ${name} TYPE SHA1 UPPER)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.msi
+    COMMAND ${QUORVAL_WIXL} --arch x86 -D Version=${PROJECT_VERSION} -D ProductCode=${product_code}
+            -o ${PROJECT_BINARY_DIR}/${name}.msi ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs
+    WORKING_DIRECTORY ${stage}
+    DEPENDS ${staged} ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs
+    COMMENT "Building the Windows installer")
+  add_custom_target(quorval_msi ALL DEPENDS ${PROJECT_BINARY_DIR}/${name}.msi)
+endif()

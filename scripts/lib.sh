@@ -1,0 +1,69 @@
+# What the scripts and the checks share; sourced, after setting `me` to the
+# name their messages start with.
+top="$(cd "$(dirname "${0}")/.." && pwd)"
+
+fail() { echo "$me: $*" >&2; exit 1; }
+
+# A check that cannot run here says why and exits 77, which ctest shows as
+# skipped; under CI, where scripts/install-deps has installed everything,
+# the same is a failure.
+skip() {
+  [ "${CI:-}" != true ] || fail "$* under CI"
+  echo "$me: skipped, $*"
+  exit 77
+}
+needs() { for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || skip "no $tool here"; done; }
+
+# A user and network namespace of its own, with its loopback up, so that ports
+# are the command's own and nothing of the machine's network is touched.
+private_network_ready() { unshare --user --map-root-user --net true 2>/dev/null; }
+in_private_network() {
+  unshare --user --map-root-user --net sh -c 'ip link set lo up && exec "$@"' private-network "$@"
+}
+
+# The cross builds and the Windows build can be made and tested here.
+cross_ready() {
+  for triplet in aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-gnu; do
+    command -v "$triplet-g++" >/dev/null 2>&1 && command -v "qemu-${triplet%%-*}-static" >/dev/null 2>&1 || return 1
+  done
+  # The packages' dependencies are worked out from the C library of arm64 and armhf.
+  for arch in arm64 armhf; do
+    dpkg-query -W -f='${Status}' "libc6-dev:$arch" 2>/dev/null | grep -q "install ok installed" || return 1
+  done
+}
+windows_ready() {
+  for tool in i686-w64-mingw32-g++-posix wine wineserver wixl msiinfo; do
+    command -v "$tool" >/dev/null 2>&1 || return 1
+  done
+}
+
+# Jobs side by side: each in a process group of its own under `timeout`, so
+# that a job that hangs, or the end of the script, ends it and all it started.
+jobs_started=""
+start_job() {  # NAME (one word) SECONDS LOG COMMAND...
+  name="$1" seconds="$2" log="$3"
+  shift 3
+  timeout -k 10 "$seconds" "$@" >"$log" 2>&1 &
+  jobs_started="$jobs_started $!:$name:$log"
+}
+# Waits for each job; a failed one is named with the end of its log.
+wait_jobs() {
+  status=0
+  for job in $jobs_started; do
+    pid="${job%%:*}" rest="${job#*:}"
+    name="${rest%%:*}" log="${rest#*:}"
+    if ! wait "$pid"; then
+      code=$?
+      [ "$code" -ne 124 ] || echo "$me: $name: no end within its time; stopped" >&2
+      echo "$me: $name failed; the end of $log:" >&2
+      tail -30 "$log" >&2
+      status=1
+    fi
+  done
+  jobs_started=""
+  return "$status"
+}
+stop_jobs() {
+  for job in $jobs_started; do kill "${job%%:*}" 2>/dev/null || true; done
+  jobs_started=""
+}
