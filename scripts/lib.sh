@@ -39,29 +39,31 @@ windows_ready() {
 
 # Jobs side by side: each in a process group of its own under `timeout`, so
 # that a job that hangs, or the end of the script, ends it and all it started.
+# (Shell variables are global: these keep to names of their own.)
 jobs_started=""
 start_job() {  # NAME (one word) SECONDS LOG COMMAND...
-  name="$1" seconds="$2" log="$3"
+  job_name="$1" job_seconds="$2" job_log="$3"
   shift 3
-  timeout -k 10 "$seconds" "$@" >"$log" 2>&1 &
-  jobs_started="$jobs_started $!:$name:$log"
+  timeout -k 10 "$job_seconds" "$@" >"$job_log" 2>&1 &
+  jobs_started="$jobs_started $!:$job_name:$job_log"
 }
 # Waits for each job; a failed one is named with the end of its log.
 wait_jobs() {
-  status=0
+  job_status=0
   for job in $jobs_started; do
-    pid="${job%%:*}" rest="${job#*:}"
-    name="${rest%%:*}" log="${rest#*:}"
-    if ! wait "$pid"; then
-      code=$?
-      [ "$code" -ne 124 ] || echo "$me: $name: no end within its time; stopped" >&2
-      echo "$me: $name failed; the end of $log:" >&2
-      tail -30 "$log" >&2
-      status=1
+    job_pid="${job%%:*}" job_rest="${job#*:}"
+    job_name="${job_rest%%:*}" job_log="${job_rest#*:}"
+    job_code=0
+    wait "$job_pid" || job_code=$?
+    if [ "$job_code" -ne 0 ]; then
+      [ "$job_code" -ne 124 ] || echo "$me: $job_name: no end within its time; stopped" >&2
+      echo "$me: $job_name failed; the end of $job_log:" >&2
+      tail -30 "$job_log" >&2
+      job_status=1
     fi
   done
   jobs_started=""
-  return "$status"
+  return "$job_status"
 }
 stop_jobs() {
   for job in $jobs_started; do kill "${job%%:*}" 2>/dev/null || true; done
