@@ -1,8 +1,10 @@
-# What the Linux cross builds share. The toolchain file of each target sets
-# QUORVAL_CROSS_TRIPLET and the processor, then includes this file. Debian's
-# cross compilers keep the target's C library under /usr/<triplet>, where
+# The Linux cross builds (arm64, armhf, s390x), with Debian's cross compiler
+# for the target that QUORVAL_CROSS_TRIPLET names (the presets set it). The
+# compilers keep the target's C library under /usr/<triplet>, where
 # scripts/qemu-run points qemu's user-mode emulation.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVAL_CROSS_TRIPLET)
 set(CMAKE_SYSTEM_NAME Linux)
+string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${QUORVAL_CROSS_TRIPLET}")
 set(CMAKE_C_COMPILER ${QUORVAL_CROSS_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${QUORVAL_CROSS_TRIPLET}-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/${QUORVAL_CROSS_TRIPLET})

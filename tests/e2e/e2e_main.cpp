@@ -3,11 +3,14 @@
 // --launcher=WORD, and --windows for the Windows build. A program or launcher
 // that is not there fails the run: no other program is ever taken instead.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "private_network.h"
@@ -16,7 +19,8 @@
 namespace {
 
 // Under wine the sockets are made by the wineserver, so each test process
-// needs a server of its own, started inside its namespace and stopped after.
+// needs a server of its own, started inside its namespace and stopped after:
+// its own prefix, too (PrivateWinePrefix), since a prefix has one server.
 void StopWineServer() {
   if (!TargetIsWindows()) return;
   if (std::system("wineserver -k 2>/dev/null; wineserver -w 2>/dev/null") != 0) {
@@ -32,6 +36,25 @@ void StartWineServer() {
   }
   // The first start of a wine program takes seconds: not inside a timed case.
   RunProgramPlainly({"cmd.exe", "/c", "exit"});
+}
+
+// The wine prefix as this process alone sees it: an overlay on the shared one,
+// in a mount namespace of its own, whose writes go to a directory of its own.
+// Its wineserver is then this process's alone, so that the Windows cases run
+// side by side. Empty when there is no prefix to cover.
+std::string PrivateWinePrefix() {
+  const char* prefix = std::getenv("WINEPREFIX");
+  char pattern[] = "/tmp/quorval-wine-XXXXXX";
+  if (prefix == nullptr || ::mkdtemp(pattern) == nullptr) return "";
+  const std::string own = pattern;
+  std::filesystem::create_directories(own + "/upper");
+  std::filesystem::create_directories(own + "/work");
+  const std::string layers = "lowerdir=" + std::string(prefix) + ",upperdir=" + own + "/upper,workdir=" + own + "/work";
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("overlay", prefix, "overlay", 0, layers.c_str()) != 0) {
+    static_cast<void>(std::fprintf(stderr, "quorval_e2e: the wine prefix cannot be made private here\n"));
+  }
+  return own;
 }
 
 bool TakeOption(const char* argument, const char* name, std::string& value) {
@@ -87,8 +110,14 @@ int main(int argc, char** argv) {
                                    ci ? " under CI" : "; the network cases skip"));
     if (ci) return 1;
   }
+  const std::string wine_layer = TargetIsWindows() ? PrivateWinePrefix() : "";
   if (TargetIsWindows()) StartWineServer();
   const int result = RUN_ALL_TESTS();
   StopWineServer();
+  if (!wine_layer.empty()) {
+    static_cast<void>(::umount2(std::getenv("WINEPREFIX"), MNT_DETACH));
+    std::error_code ignored;
+    std::filesystem::remove_all(wine_layer, ignored);
+  }
   return result;
 }
