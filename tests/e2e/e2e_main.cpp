@@ -46,7 +46,7 @@ std::string PrivateWinePrefix() {
   const char* prefix = std::getenv("WINEPREFIX");
   char pattern[] = "/tmp/quorval-wine-XXXXXX";
   if (prefix == nullptr || ::mkdtemp(pattern) == nullptr) return "";
-  const std::string own = pattern;
+  std::string own = pattern;
   std::filesystem::create_directories(own + "/upper");
   std::filesystem::create_directories(own + "/work");
   const std::string layers = "lowerdir=" + std::string(prefix) + ",upperdir=" + own + "/upper,workdir=" + own + "/work";
