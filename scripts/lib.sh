@@ -37,6 +37,18 @@ windows_ready() {
   done
 }
 
+# A command stopped after SECONDS, and named when it was: its own status otherwise.
+bounded() {  # SECONDS COMMAND...
+  bounded_seconds="$1"
+  shift
+  if timeout "$bounded_seconds" "$@"; then return 0; else bounded_code=$?; fi
+  [ "$bounded_code" -ne 124 ] || fail "$* did not end within $bounded_seconds s"
+  return "$bounded_code"
+}
+
+# The source tree without its builds and its history, into DIR, as a package build takes it.
+copy_tree() { mkdir -p "$1" && tar -C "$top" --exclude=./build --exclude=./.git -cf - . | tar -C "$1" -xf -; }
+
 # Jobs side by side: each in a process group of its own under `timeout`, so
 # that a job that hangs, or the end of the script, ends it and all it started.
 # (Shell variables are global: these keep to names of their own.)

@@ -15,16 +15,6 @@ const std::string kInfo = "<6>";
 const std::string kError = "<3>";
 const std::string kDemo = "username: demo\r\npassword: demo-password\r\n";
 
-// Splits the output at LF; false when any byte follows the last LF.
-bool SplitJournalLines(const std::string& out, std::vector<std::string>& lines) {
-  lines.clear();
-  std::size_t at = 0;
-  for (std::size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
-    lines.push_back(out.substr(at, end - at));
-  }
-  return at == out.size();
-}
-
 std::string Ok(const std::string& title) {
   return "HTTP/1.0 200 OK\r\n\r\n<TITLE>" + title + "</TITLE>\r\n";
 }
@@ -45,7 +35,7 @@ class JournalReport : public ServiceTest {
 
   static std::vector<std::string> JournalLines(const RunResult& result) {
     std::vector<std::string> lines;
-    EXPECT_TRUE(SplitJournalLines(result.out, lines)) << "output does not end with LF";
+    EXPECT_TRUE(SplitLines(result.out, lines, "\n")) << "output does not end with LF";
     EXPECT_EQ(result.out.find('\r'), std::string::npos) << "a CR in the journal's lines";
     return lines;
   }
@@ -93,7 +83,7 @@ TEST(JournalOutput, AFailedConnectionIsAnError) {
   WorkDirectory directory;
   const RunResult result = RunProgram(directory, {{"127.0.0.1"}, Output::kJournal});
   std::vector<std::string> lines;
-  EXPECT_TRUE(SplitJournalLines(result.out, lines)) << result.out;
+  EXPECT_TRUE(SplitLines(result.out, lines, "\n")) << result.out;
   ASSERT_EQ(lines.size(), 7U) << result.out;
   EXPECT_EQ(lines[5], kError + kSquare + "Connection failed (Unable to connect (Connection refused)).");
   EXPECT_EQ(lines[6], kInfo + kSquare + "Done.");

@@ -11,11 +11,13 @@
 inline const std::string kBullet = "\xFE ";
 inline const std::string kBanner = "QUORVAL v0.01 - Copyright (c) 2026 the QUORVAL authors";
 
-// Splits the output at CR LF; false when any byte follows the last CR LF.
-inline bool SplitLines(const std::string& out, std::vector<std::string>& lines) {
+// Splits the output at its line ends (CR LF, or LF alone in the journal's
+// form); false when any byte follows the last one.
+inline bool SplitLines(const std::string& out, std::vector<std::string>& lines,
+                       const std::string& line_end = "\r\n") {
   lines.clear();
   std::size_t at = 0;
-  for (std::size_t end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2) {
+  for (std::size_t end; (end = out.find(line_end, at)) != std::string::npos; at = end + line_end.size()) {
     lines.push_back(out.substr(at, end - at));
   }
   return at == out.size();
