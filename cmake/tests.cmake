@@ -42,6 +42,8 @@ if(QUORVAL_HARDENING)
   quorval_check(package.PackagerBuilds package packager_builds_check ${PROJECT_BINARY_DIR}/packager-builds)
   quorval_check(package.BootedSystemd boot boot_check ${PROJECT_BINARY_DIR})
   quorval_check(package.Reproducible reproducible reproducible_check ${PROJECT_BINARY_DIR})
-  set_tests_properties(package.BootedSystemd PROPERTIES TIMEOUT 60)
+  # Long enough that the check's own bounded waits, which name what they
+  # waited for, end a slow boot before ctest does; it takes 15 to 30 s.
+  set_tests_properties(package.BootedSystemd PROPERTIES TIMEOUT 180)
   set_tests_properties(package.Reproducible PROPERTIES TIMEOUT 900)
 endif()
