@@ -53,7 +53,7 @@ class SettingsBytes {
 ShortText ReadLine(SettingsBytes& bytes) {
   ShortText line;
   unsigned char byte = 0;
-  while (line.length < ShortText::kCapacity && bytes.Peek(byte) && byte != kCr &&
+  while (line.length < ShortText::kCapacity && bytes.Peek(byte) && !EndsSettingsLine(byte) &&
          byte != kEndOfFile) {
     line.bytes[line.length++] = byte;
     bytes.Skip();
@@ -61,14 +61,15 @@ ShortText ReadLine(SettingsBytes& bytes) {
   return line;
 }
 
-// Skips the rest of a long line and its CR, and one LF right after that CR.
-// A byte 26 is left for the end test. The reply reader shares only the line
-// end rule with this one: here every byte, the one after a CR included, comes
-// through a file read that may end or fail, and byte 26 ends the text.
+// Skips the rest of a long line and its line end: an LF alone, or a CR and
+// one LF right after it. A byte 26 is left for the end test. Here every byte,
+// the one after a CR included, comes through a file read that may end or
+// fail, and byte 26 ends the text.
 void SkipLineEnd(SettingsBytes& bytes) {
   unsigned char byte = 0;
   while (bytes.Peek(byte) && byte != kEndOfFile) {
     bytes.Skip();
+    if (byte == kLf) return;
     if (byte == kCr) {
       if (bytes.Peek(byte) && BelongsToLineEnd(byte)) bytes.Skip();
       return;

@@ -45,6 +45,12 @@ struct Settings {
   std::string address_index;
 };
 
+struct FileCase {
+  const char* what;
+  std::string bytes;
+  Settings expected;
+};
+
 class SettingsTest : public testing::Test {
  protected:
   void SetUp() override { Reset(); }
@@ -57,12 +63,21 @@ class SettingsTest : public testing::Test {
     return {std::string(UserName.View()), std::string(Password.View()),
             std::string(AddressIndex.View())};
   }
-};
-
-struct FileCase {
-  const char* what;
-  std::string bytes;
-  Settings expected;
+  // Each file read whole and in small pieces, so that lines straddle the buffer.
+  template <std::size_t N>
+  static void ExpectSettings(const FileCase (&cases)[N]) {
+    for (const FileCase& c : cases) {
+      for (const std::size_t chunk : {std::size_t{4096}, std::size_t{1}, std::size_t{7}}) {
+        Reset();
+        MemoryFile file{c.bytes, chunk};
+        ApplySettings(file.Source());
+        const Settings got = Current();
+        EXPECT_EQ(got.user_name, c.expected.user_name) << c.what << ", chunk " << chunk;
+        EXPECT_EQ(got.password, c.expected.password) << c.what << ", chunk " << chunk;
+        EXPECT_EQ(got.address_index, c.expected.address_index) << c.what << ", chunk " << chunk;
+      }
+    }
+  }
 };
 
 TEST_F(SettingsTest, ReadsLinesKeysAndValuesByteForByte) {
@@ -86,10 +101,6 @@ TEST_F(SettingsTest, ReadsLinesKeysAndValuesByteForByte) {
        {std::string(245, 'n'), "p", "0"}},
       {"the 256th byte is the CR", "username: " + std::string(245, 'n') + "\r\npassword: p\r\n",
        {std::string(245, 'n'), "p", "0"}},
-      {"CR alone ends a line", "username: u\rpassword: p\r", {"u", "p", "0"}},
-      {"LF alone is a byte", "username: u\npassword: p\n", {"u\npassword: p\n", "", "0"}},
-      {"LF lines fill 255 bytes", "username: " + std::string(300, '\n'),
-       {std::string(245, '\n'), "", "0"}},
       {"CR CR LF", "username: u\r\r\npassword: p\r\n", {"u", "p", "0"}},
       {"byte 26 ends the file", "username: u\x1a\r\npassword: p\r\n", {"u", "", "0"}},
       {"last line without line end", "password: p", {"", "p", "0"}},
@@ -97,17 +108,34 @@ TEST_F(SettingsTest, ReadsLinesKeysAndValuesByteForByte) {
       {"16-bit encoding", Bytes("u\0s\0e\0r\0:\0 \0x\0\r\0\n\0"), {"", "", "0"}},
       {"zero bytes in a value", Bytes("password: a\0b\r\n"), {"", Bytes("a\0b"), "0"}},
   };
-  for (const FileCase& c : cases) {
-    for (const std::size_t chunk : {std::size_t{4096}, std::size_t{1}, std::size_t{7}}) {
-      Reset();
-      MemoryFile file{c.bytes, chunk};
-      ApplySettings(file.Source());
-      const Settings got = Current();
-      EXPECT_EQ(got.user_name, c.expected.user_name) << c.what << ", chunk " << chunk;
-      EXPECT_EQ(got.password, c.expected.password) << c.what << ", chunk " << chunk;
-      EXPECT_EQ(got.address_index, c.expected.address_index) << c.what << ", chunk " << chunk;
-    }
-  }
+  ExpectSettings(cases);
+}
+
+// Unix editors and here-documents end lines with LF alone, old Macs with CR
+// alone; a file mixes them when hands of both kinds have edited it.
+TEST_F(SettingsTest, EveryKindOfLineEndSeparatesTheLines) {
+  const std::string n244(244, 'n');
+  const std::string n245(245, 'n');
+  const FileCase cases[] = {
+      {"LF alone", "username: a\npassword: p\nuseip#: 1\n", {"a", "p", "1"}},
+      {"CR alone", "username: a\rpassword: p\ruseip#: 1\r", {"a", "p", "1"}},
+      {"CR LF", "username: a\r\npassword: p\r\nuseip#: 1\r\n", {"a", "p", "1"}},
+      {"without an index, LF", "username: a\npassword: p\n", {"a", "p", "0"}},
+      {"without an index, CR", "username: a\rpassword: p\r", {"a", "p", "0"}},
+      {"mixed in one file", "username: a\npassword: p\r\nuseip#: 1\r", {"a", "p", "1"}},
+      {"LF CR is a line end and an empty line", "username: a\n\rpassword: p\n\r", {"a", "p", "0"}},
+      {"CR LF is one line end", "username: a\r\n\npassword: p", {"a", "p", "0"}},
+      {"an LF as the 255th byte", "username: " + n244 + "\npassword: p\n", {n244, "p", "0"}},
+      {"an LF as the 256th byte", "username: " + n245 + "\npassword: p\n", {n245, "p", "0"}},
+      {"a long line ending with LF", "username: " + std::string(290, 'n') + "\npassword: p\n",
+       {n245, "p", "0"}},
+      {"a long line whose rest holds a key", "username: " + n245 + "password: x\npassword: p\n",
+       {n245, "p", "0"}},
+      {"byte 26 right after an LF", "username: a\n\x1apassword: p\n", {"a", "", "0"}},
+      {"a file of LFs", std::string(1000, '\n'), {"", "", "0"}},
+      {"the last line without its LF", "username: a\npassword: p", {"a", "p", "0"}},
+  };
+  ExpectSettings(cases);
 }
 
 TEST_F(SettingsTest, AFailedReadInsideALineDropsThatLineAndKeepsTheEarlierOnes) {
