@@ -8,6 +8,7 @@ set(QUORVAL_SHARED_SOURCES
   src/client/report.cpp
   src/client/server_host.cpp
   src/client/settings.cpp
+  src/client/state_warning.cpp
   src/client/update_run.cpp
   src/exchange/reply_reader.cpp
   src/exchange/reply_result.cpp
@@ -15,6 +16,11 @@ set(QUORVAL_SHARED_SOURCES
   src/net/local_address.cpp
   src/net/socket_errors.cpp
   src/net/socket_layer.cpp
+  src/schedule/run_memory.cpp
+  src/schedule/run_schedule.cpp
+  src/schedule/send_decision.cpp
+  src/schedule/siphash.cpp
+  src/schedule/utc_time.cpp
 )
 
 set(QUORVAL_PLATFORM_SOURCES
@@ -25,6 +31,7 @@ set(QUORVAL_PLATFORM_SOURCES
   src/net/local_address-${QUORVAL_PLATFORM}.cpp
   src/net/socket_errors-${QUORVAL_PLATFORM}.cpp
   src/net/socket_layer-${QUORVAL_PLATFORM}.cpp
+  src/schedule/state_folder-${QUORVAL_PLATFORM}.cpp
 )
 
 set(QUORVAL_UNIT_TESTS
@@ -41,6 +48,10 @@ set(QUORVAL_UNIT_TESTS
   src/net/socket_errors_test.cpp
   src/net/socket_layer_test.cpp
   src/net/socket_test_peer.cpp
+  src/schedule/run_memory_test.cpp
+  src/schedule/send_decision_test.cpp
+  src/schedule/siphash_test.cpp
+  src/schedule/utc_time_test.cpp
 )
 
 if(QUORVAL_PLATFORM STREQUAL "posix")
@@ -51,7 +62,8 @@ if(QUORVAL_PLATFORM STREQUAL "posix")
     src/client/console-posix_test.cpp
     src/client/process-posix_test.cpp
     src/net/socket_test_peer-posix.cpp
-    src/exchange/update_request_faults-posix_test.cpp)
+    src/exchange/update_request_faults-posix_test.cpp
+    src/schedule/state_folder-posix_test.cpp)
 endif()
 
 if(QUORVAL_PLATFORM STREQUAL "win32")

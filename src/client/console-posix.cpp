@@ -31,11 +31,11 @@ constexpr std::string_view kSquare = "\xE2\x96\xA0 ";
 // The report's bullet is the byte 254, which is no character in UTF-8: a UTF-8
 // terminal is shown the square that byte stands for. Pipes and files get the
 // byte, and every line ends in CR LF.
-constexpr ConsoleForm kPlain{"\xFE ", "\r\n", "", ""};
-constexpr ConsoleForm kUtf8Terminal{kSquare, "\r\n", "", ""};
+constexpr ConsoleForm kPlain{"\xFE ", "\r\n", "", "", ""};
+constexpr ConsoleForm kUtf8Terminal{kSquare, "\r\n", "", "", ""};
 // The journal keeps each line as one text message: it wants UTF-8 and LF
 // alone, and reads the syslog priority from the line's start.
-constexpr ConsoleForm kJournal{kSquare, "\n", "<6>", "<3>"};
+constexpr ConsoleForm kJournal{kSquare, "\n", "<6>", "<3>", "<4>"};
 
 bool OutputIsJournal() {
   const char* named = std::getenv("JOURNAL_STREAM");

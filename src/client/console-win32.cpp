@@ -27,7 +27,7 @@ bool WriteAll(DWORD which, std::string_view bytes, int& error) {
   return true;
 }
 
-constexpr ConsoleForm kWindowsConsole{"\xFE ", "\r\n", "", ""};
+constexpr ConsoleForm kWindowsConsole{"\xFE ", "\r\n", "", "", ""};
 
 }  // namespace
 

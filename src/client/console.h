@@ -9,14 +9,16 @@ bool ConsoleWrite(std::string_view bytes, int& error);
 
 // How this console frames a line: the bullet in front of a report line, the
 // line end, and the priority prefix in front of every line. Only the journal
-// takes a prefix; it shows a progress line as information and a failed
-// update as an error, so that its log can be filtered for the runs that did
-// not update.
+// takes a prefix; it shows a progress line as information, a failed update as
+// an error and an address behind a router as a warning, so that its log can
+// be filtered for the runs that did not update, or told the service an
+// address nobody can reach.
 struct ConsoleForm {
   std::string_view bullet;
   std::string_view line_end;
   std::string_view progress_prefix;
   std::string_view failure_prefix;
+  std::string_view warning_prefix;
 };
 
 // Decided at the first line and kept for the run.

@@ -58,3 +58,9 @@ void PrintFailureLine(std::initializer_list<std::string_view> pieces, const char
   const ConsoleForm& form = TheConsoleForm();
   WriteLine({form.failure_prefix, form.bullet}, pieces, file, line);
 }
+
+void PrintWarningLine(std::initializer_list<std::string_view> pieces, const char* file,
+                      unsigned line) {
+  const ConsoleForm& form = TheConsoleForm();
+  WriteLine({form.warning_prefix, form.bullet}, pieces, file, line);
+}

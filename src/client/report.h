@@ -17,3 +17,7 @@ void PrintReportLine(std::initializer_list<std::string_view> pieces,
 // console is the journal, it is logged as an error.
 void PrintFailureLine(std::initializer_list<std::string_view> pieces,
                       const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
+
+// The same for a line the user should look at; in the journal, a warning.
+void PrintWarningLine(std::initializer_list<std::string_view> pieces,
+                      const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());

@@ -20,3 +20,10 @@ struct AddressList {
     if (count < kCapacity) address[count++] = value;
   }
 };
+
+// Whether the address can be reached from the internet: not 0.0.0.0 and in
+// none of the ranges of private networks (10/8, 172.16/12, 192.168/16), of
+// carrier-grade address translation (100.64/10), of link-local addresses
+// (169.254/16) or of loopback (127/8). A machine behind a router has one of
+// those, and a service told it cannot reach the machine.
+bool IsPublicAddress(Ipv4Address address);

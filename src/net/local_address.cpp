@@ -32,6 +32,16 @@ Ipv4Address LocalAddress(const ShortText& index_text) {
   return SelectAddress(list, index_text);
 }
 
+bool IsPublicAddress(Ipv4Address address) {
+  unsigned char octets[4];  // the first octet first, whatever the byte order
+  std::memcpy(octets, &address, sizeof octets);
+  const unsigned first = octets[0];
+  const unsigned second = octets[1];
+  return address != 0 && first != 10 && first != 127 && !(first == 172 && (second & 0xF0U) == 16) &&
+         !(first == 192 && second == 168) && !(first == 100 && (second & 0xC0U) == 64) &&
+         !(first == 169 && second == 254);
+}
+
 ShortText AddressToText(Ipv4Address address) {
   unsigned char octets[4];
   std::memcpy(octets, &address, sizeof octets);

@@ -1,8 +1,17 @@
 #include "net/system_calls-posix.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <stdio.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
-SystemCalls Sys = {::socket, ::send, ::recv, ::poll, ::connect, ::write, ::nanosleep};
+namespace {
+
+// openat takes its mode only with O_CREAT; the table's entry always passes one.
+int OpenAt(int folder, const char* name, int flags, mode_t mode) { return ::openat(folder, name, flags, mode); }
+
+}  // namespace
+
+SystemCalls Sys = {::socket, ::send, ::recv, ::poll, ::connect, ::write, ::nanosleep, OpenAt, ::fsync, ::renameat};

@@ -1,7 +1,7 @@
 // The system calls a test must be able to make fail the way they rarely do
 // for real (a socket that cannot be made, an interrupted call, a short send
 // or write) go through this table: those of the socket layer, the console's
-// write and the pause.
+// write, the pause, and the steps that replace a scheduled run's state file.
 #pragma once
 
 #include <poll.h>
@@ -17,6 +17,9 @@ struct SystemCalls {
   int (*connect)(int fd, const sockaddr* address, socklen_t length);
   ssize_t (*write)(int fd, const void* bytes, size_t length);
   int (*nanosleep)(const timespec* wanted, timespec* left);
+  int (*openat)(int folder, const char* name, int flags, mode_t mode);
+  int (*fsync)(int fd);
+  int (*renameat)(int from_folder, const char* from, int to_folder, const char* to);
 };
 
 // The platform's own calls, unless a ScopedSystemCalls stands.

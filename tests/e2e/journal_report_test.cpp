@@ -1,6 +1,7 @@
 // The report when the service manager hands the program the journal as its
 // standard output: each line a message of its own, in UTF-8, with the
 // priority that lets an administrator list the runs that did not update.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ using Kind = Behaviour::Kind;
 const std::string kSquare = "\xE2\x96\xA0 ";
 const std::string kInfo = "<6>";
 const std::string kError = "<3>";
+const std::string kWarning = "<4>";
 const std::string kDemo = "username: demo\r\npassword: demo-password\r\n";
 
 std::string Ok(const std::string& title) {
@@ -65,7 +67,9 @@ TEST_F(JournalReport, EveryLineHasItsPriorityAndFailuresAreErrors) {
     ASSERT_EQ(lines.size(), 5 + c.after_contacting.size()) << c.what << "\n" << result.out;
     EXPECT_EQ(lines[0], kInfo + kBanner) << c.what;
     EXPECT_EQ(lines[1], kInfo) << c.what;
-    EXPECT_EQ(lines[2].rfind(kInfo + kSquare + "Running at: ", 0), 0U) << c.what;
+    // The namespace has no interface address: the machine's name gives a
+    // loopback one, which no service can reach.
+    EXPECT_EQ(lines[2].rfind(kWarning + kSquare + "Running at: ", 0), 0U) << c.what;
     EXPECT_EQ(lines[3], kInfo + kSquare + "Username  : demo") << c.what;
     EXPECT_EQ(lines[4], kInfo + kSquare + "Contacting: 127.0.0.1") << c.what;
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), c.after_contacting) << c.what;
@@ -108,6 +112,36 @@ TEST(JournalOutput, AStreamNamedForAnotherOutputIsNoJournal) {
   if (TargetIsWindows()) {
     EXPECT_EQ(RunProgram(directory, {{"127.0.0.1"}, Output::kJournal}).out, plain.out);
   }
+}
+
+// The address a run tells the service: one that the internet cannot reach is
+// a warning, so that the journal shows the runs of a machine behind a router.
+TEST(JournalOutput, AnAddressBehindARouterIsAWarning) {
+  REQUIRE_POSIX_IN_PRIVATE_NETWORK();
+  if (std::system("ip link add quorval0 type veth peer name quorval1 && ip link set quorval0 up") != 0) {
+    GTEST_SKIP() << "cannot add a test interface here";
+  }
+  struct AddressCase {
+    const char* address;
+    const std::string& priority;
+  };
+  const AddressCase cases[] = {
+      {"192.0.2.10", kInfo},     {"10.1.2.3", kWarning},     {"172.16.0.1", kWarning},
+      {"172.31.255.254", kWarning}, {"172.32.0.1", kInfo},   {"192.168.1.20", kWarning},
+      {"100.64.0.1", kWarning},  {"100.127.255.1", kWarning}, {"100.128.0.1", kInfo},
+      {"169.254.10.20", kWarning}, {"127.0.0.2", kWarning},  {"11.0.0.1", kInfo},
+  };
+  WorkDirectory directory;
+  for (const AddressCase& c : cases) {
+    const std::string set = std::string("ip addr flush dev quorval0 && ip addr add ") + c.address + "/32 dev quorval0";
+    ASSERT_EQ(std::system(set.c_str()), 0) << c.address;
+    const RunResult result = RunProgram(directory, {{"127.0.0.1"}, Output::kJournal});
+    std::vector<std::string> lines;
+    SplitLines(result.out, lines, "\n");
+    ASSERT_GE(lines.size(), 3U) << result.out;
+    EXPECT_EQ(lines[2], c.priority + kSquare + "Running at: " + ReportedHostName() + " (" + c.address + ")");
+  }
+  EXPECT_EQ(std::system("ip link del quorval0"), 0);
 }
 
 }  // namespace

@@ -124,13 +124,15 @@ UpdateService::UpdateService(const std::string& address, int port) {
   port_ = ntohs(local.sin_port);
 }
 
+bool UpdateService::Readable(int wait_ms) const { return ::Readable(listener_, wait_ms); }
+
 UpdateService::~UpdateService() {
   if (listener_ >= 0) ::close(listener_);
 }
 
 bool UpdateService::ServeOne(const Behaviour& behaviour, const Accounts& accounts, int accept_ms,
                              std::string& request) const {
-  if (!Listening() || !Readable(listener_, accept_ms)) return false;
+  if (!Listening() || !Readable(accept_ms)) return false;
   const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return false;
   PlayBehaviour(fd, behaviour, accounts, request);

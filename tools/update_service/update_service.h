@@ -46,7 +46,13 @@ class UpdateService {
   bool ServeOne(const Behaviour& behaviour, const Accounts& accounts, int accept_ms,
                 std::string& request) const;
 
+  // Whether a client has connected and waits to be served, without waiting:
+  // after a run, whether it reached the service.
+  bool ConnectionWaiting() const { return Listening() && Readable(0); }
+
  private:
+  bool Readable(int wait_ms) const;
+
   int listener_ = -1;
   int port_ = 0;
 };

@@ -1,0 +1,49 @@
+// Whether a scheduled run sends its update, from what the last one that sent
+// left behind. Providers block clients that send the same address again and
+// again, and those that keep retrying a refused account or a failing service;
+// they expect a refresh about once a month.
+#pragma once
+
+#include "schedule/run_memory.h"
+
+constexpr UtcSeconds kRefreshAfter = 28 * kDay;
+constexpr UtcSeconds kFirstBackoff = 30 * kMinute;
+constexpr UtcSeconds kLongestBackoff = kDay;
+
+// This run, as far as it is known before any connection; the texts are the
+// run's own, which live as long as the run.
+struct ThisRun {
+  std::string_view address;
+  std::string_view account;
+  std::string_view server;
+  std::uint64_t settings_digest = 0;
+  UtcSeconds now = 0;
+};
+
+enum class SendReason : std::uint8_t {
+  kNoMemory,       // send: nothing (readable) remembered
+  kChanged,        // send: the address, account, server or settings differ
+  kClockSetBack,   // send: a remembered time lies in the future
+  kNeverReached,   // send: the last run could not connect
+  kRefreshDue,     // send: the last update is 28 days old
+  kBackoffOver,    // send: the wait after a refusal or an HTTP error has passed
+  kUnchanged,      // nothing: updated, and nothing changed since
+  kBackingOff,     // nothing: refused or failed, and the wait goes on
+};
+
+struct SendDecision {
+  bool send;
+  SendReason reason;
+  UtcSeconds until;  // when nothing is sent: the time from which a run sends again
+};
+
+// `memory` is null when there is none.
+SendDecision DecideSend(const RunMemory* memory, const ThisRun& run);
+
+// Turns the memory into what a run that sent leaves behind for the next, given
+// how its request ended; `remembered` says whether it held one before.
+void RememberThisRun(RunMemory& memory, bool remembered, const SendDecision& decision, const ThisRun& run,
+                     Outcome outcome, std::int32_t code);
+
+// The report line of a run that sends nothing: why, and until when.
+ShortText NothingSentLine(const RunMemory& memory, const SendDecision& decision);

@@ -1,0 +1,165 @@
+#include "schedule/send_decision.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "schedule/run_schedule.h"
+
+namespace {
+
+constexpr UtcSeconds kThen = 1798057267;  // 2026-12-23 20:21:07 UTC
+constexpr UtcSeconds kLongAgo = kThen - 30 * kDay;
+
+RunMemory Updated() {
+  RunMemory memory;
+  memory.address = "192.0.2.10";
+  memory.account = "demo";
+  memory.server = "update.quorval.net";
+  memory.settings_digest = 77;
+  memory.updated_at = kThen;
+  memory.requested_at = kThen;
+  memory.outcome = Outcome::kUpdated;
+  memory.code = 1015;
+  return memory;
+}
+
+RunMemory Failed(Outcome outcome, std::int32_t code, UtcSeconds backoff) {
+  RunMemory memory = Updated();
+  memory.updated_at = kLongAgo;  // past the refresh: a back-off still holds
+  memory.outcome = outcome;
+  memory.code = code;
+  memory.backoff = backoff;
+  return memory;
+}
+
+ThisRun RunAt(UtcSeconds after) { return {"192.0.2.10", "demo", "update.quorval.net", 77, kThen + after}; }
+
+template <typename Change>
+ThisRun RunWith(UtcSeconds after, Change change) {
+  ThisRun run = RunAt(after);
+  change(run);
+  return run;
+}
+
+struct DecisionCase {
+  const char* what;
+  std::optional<RunMemory> memory;
+  ThisRun run;
+  SendReason reason;
+  std::string line;  // the report line of a run that sends nothing
+};
+
+TEST(SendDecision, SendsOnAChangeARefreshOrAnEndedBackoffAndOtherwiseSaysWhyNot) {
+  const DecisionCase cases[] = {
+      {"no memory", std::nullopt, RunAt(600), SendReason::kNoMemory, ""},
+      {"nothing changed", Updated(), RunAt(600), SendReason::kUnchanged,
+       "Nothing sent: the address is unchanged since the update at 2026-12-23 20:21:07 UTC; "
+       "a refresh is due at 2027-01-20 20:21:07 UTC"},
+      {"another address", Updated(), RunWith(600, [](ThisRun& r) { r.address = "192.0.2.11"; }),
+       SendReason::kChanged, ""},
+      {"another account", Updated(), RunWith(600, [](ThisRun& r) { r.account = "demo2"; }), SendReason::kChanged, ""},
+      {"another server", Updated(), RunWith(600, [](ThisRun& r) { r.server = "127.0.0.1"; }), SendReason::kChanged, ""},
+      {"other settings", Updated(), RunWith(600, [](ThisRun& r) { r.settings_digest = 78; }), SendReason::kChanged, ""},
+      {"a second before the refresh", Updated(), RunAt(kRefreshAfter - 1), SendReason::kUnchanged,
+       "Nothing sent: the address is unchanged since the update at 2026-12-23 20:21:07 UTC; "
+       "a refresh is due at 2027-01-20 20:21:07 UTC"},
+      {"28 days after the update", Updated(), RunAt(kRefreshAfter), SendReason::kRefreshDue, ""},
+      {"the clock set back before the update", Updated(), RunAt(-1), SendReason::kClockSetBack, ""},
+      {"the clock set back before the request", Failed(Outcome::kRefused, 1011, kFirstBackoff), RunAt(-60),
+       SendReason::kClockSetBack, ""},
+      {"the last run could not connect", Failed(Outcome::kConnectFailed, 0, 0), RunAt(60), SendReason::kNeverReached, ""},
+      {"within the back-off of a refusal", Failed(Outcome::kRefused, 1011, kFirstBackoff), RunAt(kFirstBackoff - 1),
+       SendReason::kBackingOff,
+       "Nothing sent: the service refused the update (return code 1011) at 2026-12-23 20:21:07 UTC; "
+       "the next try is at 2026-12-23 20:51:07 UTC"},
+      {"the back-off of a refusal over", Failed(Outcome::kRefused, 1011, kFirstBackoff), RunAt(kFirstBackoff),
+       SendReason::kBackoffOver, ""},
+      {"within the back-off of an HTTP error", Failed(Outcome::kHttpError, 500, 2 * kHour), RunAt(kHour),
+       SendReason::kBackingOff,
+       "Nothing sent: the service answered HTTP error code 500 at 2026-12-23 20:21:07 UTC; "
+       "the next try is at 2026-12-23 22:21:07 UTC"},
+      {"an unknown return code backs off", Failed(Outcome::kRefused, 0, kFirstBackoff), RunAt(60),
+       SendReason::kBackingOff,
+       "Nothing sent: the service refused the update (return code 0) at 2026-12-23 20:21:07 UTC; "
+       "the next try is at 2026-12-23 20:51:07 UTC"},
+      {"a refusal 28 days after the last update still backs off", Failed(Outcome::kRefused, 1011, kFirstBackoff),
+       RunAt(60), SendReason::kBackingOff,
+       "Nothing sent: the service refused the update (return code 1011) at 2026-12-23 20:21:07 UTC; "
+       "the next try is at 2026-12-23 20:51:07 UTC"},
+      {"a new password ends the back-off", Failed(Outcome::kRefused, 1011, kLongestBackoff),
+       RunWith(60, [](ThisRun& r) { r.settings_digest = 78; }), SendReason::kChanged, ""},
+  };
+  for (const DecisionCase& c : cases) {
+    const RunMemory* memory = c.memory ? &*c.memory : nullptr;
+    const SendDecision decision = DecideSend(memory, c.run);
+    EXPECT_EQ(decision.reason, c.reason) << c.what;
+    EXPECT_EQ(decision.send, c.line.empty()) << c.what;
+    if (!decision.send) {
+      EXPECT_EQ(NothingSentLine(*memory, decision).View(), c.line) << c.what;
+    }
+  }
+}
+
+struct AfterCase {
+  const char* what;
+  std::optional<RunMemory> memory;
+  ThisRun run;
+  Outcome outcome;
+  UtcSeconds updated_at;
+  UtcSeconds backoff;
+};
+
+TEST(SendDecision, TheBackoffStartsAtHalfAnHourDoublesToADayAndEndsWithAChangeOrAnUpdate) {
+  const ThisRun later = RunAt(kDay);
+  const ThisRun changed = RunWith(kDay, [](ThisRun& r) { r.address = "192.0.2.11"; });
+  const AfterCase cases[] = {
+      {"a first update", std::nullopt, later, Outcome::kUpdated, later.now, 0},
+      {"a first refusal", std::nullopt, later, Outcome::kRefused, 0, kFirstBackoff},
+      {"a refusal after an update", Updated(), later, Outcome::kRefused, kThen, kFirstBackoff},
+      {"a second refusal", Failed(Outcome::kRefused, 1011, kFirstBackoff), later, Outcome::kRefused,
+       kLongAgo, 2 * kFirstBackoff},
+      {"an HTTP error after a refusal", Failed(Outcome::kRefused, 1011, 4 * kHour), later, Outcome::kHttpError,
+       kLongAgo, 8 * kHour},
+      {"the longest back-off", Failed(Outcome::kHttpError, 500, 16 * kHour), later, Outcome::kHttpError,
+       kLongAgo, kLongestBackoff},
+      {"it stays at a day", Failed(Outcome::kHttpError, 500, kLongestBackoff), later, Outcome::kHttpError,
+       kLongAgo, kLongestBackoff},
+      {"a failed connection keeps the back-off", Failed(Outcome::kRefused, 1011, 4 * kHour), later,
+       Outcome::kConnectFailed, kLongAgo, 4 * kHour},
+      {"an update ends it", Failed(Outcome::kRefused, 1011, 4 * kHour), later, Outcome::kUpdated, later.now, 0},
+      {"a change ends it", Failed(Outcome::kRefused, 1011, 4 * kHour), changed, Outcome::kRefused, kLongAgo,
+       kFirstBackoff},
+  };
+  for (const AfterCase& c : cases) {
+    const RunMemory* memory = c.memory ? &*c.memory : nullptr;
+    const SendDecision decision = DecideSend(memory, c.run);
+    RunMemory next = c.memory.value_or(RunMemory{});
+    RememberThisRun(next, memory != nullptr, decision, c.run, c.outcome, 1011);
+    EXPECT_EQ(next.address.View(), c.run.address) << c.what;
+    EXPECT_EQ(next.requested_at, c.run.now) << c.what;
+    EXPECT_EQ(next.outcome, c.outcome) << c.what;
+    EXPECT_EQ(next.updated_at, c.updated_at) << c.what;
+    EXPECT_EQ(next.backoff, c.backoff) << c.what;
+  }
+}
+
+TEST(SettingsDigest, EveryByteOfThePasswordAndEveryBoundaryCounts) {
+  const SipKey salt{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
+  const std::string password = "s3cret-pw with \xff bytes";
+  const std::uint64_t digest = SettingsDigest(salt, {"demo", password, "0"});
+  for (std::size_t at = 0; at < password.size(); ++at) {
+    std::string other = password;
+    other[at] = static_cast<char>(other[at] ^ 1);
+    EXPECT_NE(SettingsDigest(salt, {"demo", other, "0"}), digest) << "byte " << at;
+  }
+  EXPECT_NE(SettingsDigest(salt, {"demos", password.substr(1), "0"}), digest);  // a byte moved across
+  EXPECT_NE(SettingsDigest(salt, {"demo", password, "1"}), digest);
+  SipKey other_salt = salt;
+  other_salt.bytes[0] = 0;
+  EXPECT_NE(SettingsDigest(other_salt, {"demo", password, "0"}), digest);
+  EXPECT_EQ(SettingsDigest(salt, {"demo", password, "0"}), digest);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "net/system_calls-posix.h"
+#include "schedule/state_folder.h"
+
+namespace {
+
+constexpr int kFolderNameMost = 4096;
+char folder_name[kFolderNameMost + 1];
+int folder = -1;
+int folder_error = 0;
+
+// A file's twin of the same name and another ending, in a buffer of the caller's.
+const char* TwinName(const char* name, const char* ending, char (&buffer)[64]) {
+  const std::size_t length = std::strlen(name);
+  const std::size_t tail = std::strlen(ending) + 1;
+  if (length + tail > sizeof buffer) return nullptr;
+  std::memcpy(buffer, name, length);
+  std::memcpy(buffer + length, ending, tail);
+  return buffer;
+}
+
+bool WriteAll(int fd, std::string_view bytes, StateFault& fault) {
+  while (!bytes.empty()) {
+    const ssize_t written = Sys.write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      fault = {"writing", written < 0 ? errno : EIO};
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// The new file written whole and on the disk, under its temporary name.
+bool WriteTemporary(const char* temporary, std::string_view bytes, StateFault& fault) {
+  ::unlinkat(folder, temporary, 0);  // a twin left by a run that was stopped
+  const int fd = Sys.openat(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    fault = {"creating", errno};
+    return false;
+  }
+  bool written = WriteAll(fd, bytes, fault);
+  if (written && Sys.fsync(fd) != 0) {
+    fault = {"flushing", errno};
+    written = false;
+  }
+  if (::close(fd) != 0 && written) {
+    fault = {"closing", errno};
+    written = false;
+  }
+  return written;
+}
+
+}  // namespace
+
+bool OpenStateFolder() {
+  const char* named = std::getenv("STATE_DIRECTORY");
+  if (named == nullptr) return false;
+  const char* colon = std::strchr(named, ':');
+  const std::size_t length = colon != nullptr ? static_cast<std::size_t>(colon - named) : std::strlen(named);
+  if (length == 0) return false;
+  if (folder >= 0) ::close(folder);  // a test names another folder
+  folder = -1;
+  if (length > kFolderNameMost) {
+    folder_error = ENAMETOOLONG;
+    return true;
+  }
+  std::memcpy(folder_name, named, length);
+  folder_name[length] = '\0';
+  folder = ::open(folder_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  folder_error = folder < 0 ? errno : 0;
+  return true;
+}
+
+std::string_view StateFolderName() { return folder_name; }
+
+int ReadStateFile(const char* name, unsigned char* buffer, int most) {
+  const int fd = Sys.openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  struct stat status {};
+  int total = 0;
+  bool whole = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  // One byte past the bound tells a file that is too large.
+  while (whole && total <= most) {
+    unsigned char spill = 0;
+    unsigned char* into = total < most ? buffer + total : &spill;
+    const ssize_t count = ::read(fd, into, total < most ? static_cast<std::size_t>(most - total) : 1);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      whole = count == 0;
+      break;
+    }
+    total += static_cast<int>(count);
+  }
+  ::close(fd);
+  return whole && total <= most ? total : -1;
+}
+
+// Until the folder is on the disk, the old file keeps a second name, so that
+// a failed flush can put it back: the memory then stays what it was, as the
+// message promises (the next run sends again).
+bool ReplaceStateFile(const char* name, std::string_view bytes, StateFault& fault) {
+  if (folder < 0) {
+    fault = {"opening the folder", folder_error};
+    return false;
+  }
+  char new_buffer[64];
+  char old_buffer[64];
+  const char* fresh = TwinName(name, ".new", new_buffer);
+  const char* old = TwinName(name, ".old", old_buffer);
+  if (fresh == nullptr || old == nullptr) {
+    fault = {"naming", ENAMETOOLONG};
+    return false;
+  }
+  if (!WriteTemporary(fresh, bytes, fault)) {
+    ::unlinkat(folder, fresh, 0);
+    return false;
+  }
+  ::unlinkat(folder, old, 0);
+  const bool had_old = ::linkat(folder, name, folder, old, 0) == 0;
+  if (Sys.renameat(folder, fresh, folder, name) != 0) {
+    fault = {"renaming", errno};
+    ::unlinkat(folder, fresh, 0);
+    ::unlinkat(folder, old, 0);
+    return false;
+  }
+  if (Sys.fsync(folder) != 0) {
+    fault = {"flushing the folder", errno};
+    if (had_old) {
+      ::renameat(folder, old, folder, name);
+    } else {
+      ::unlinkat(folder, name, 0);
+    }
+    return false;
+  }
+  ::unlinkat(folder, old, 0);
+  return true;
+}
+
+bool MakeRandomBytes(unsigned char* bytes, int count) {
+  while (count > 0) {
+    const ssize_t got = ::getrandom(bytes, static_cast<std::size_t>(count), 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    count -= static_cast<int>(got);
+  }
+  return true;
+}
+
+UtcSeconds WallClockSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}

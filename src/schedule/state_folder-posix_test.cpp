@@ -1,0 +1,218 @@
+// The state folder on real files, and each step of a replacement failing the
+// way a full or failing disk makes it fail, through the system call table.
+#include "schedule/state_folder.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "net/system_calls-posix.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+class StateFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("quorval-state-" + std::to_string(std::random_device()()));
+    fs::create_directories(folder_);
+    Name(folder_.string());
+  }
+  void TearDown() override {
+    ::unsetenv("STATE_DIRECTORY");
+    fs::remove_all(folder_);
+  }
+  static bool Name(const std::string& value) {
+    ::setenv("STATE_DIRECTORY", value.c_str(), 1);
+    return OpenStateFolder();
+  }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const char* name, int most = 64) const {
+    unsigned char buffer[64];
+    const int length = ReadStateFile(name, buffer, most);
+    return length < 0 ? "(none)" : std::string(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(length));
+  }
+  // The folder's file names, sorted.
+  std::string Names() const {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names += entry.path().filename().string() + " ";
+    return names;
+  }
+  fs::path folder_;
+};
+
+TEST_F(StateFolderTest, TheFirstNamedFolderIsTheStateFolder) {
+  EXPECT_TRUE(Name(folder_.string() + ":/elsewhere:/more"));
+  Put("state", "kept");
+  EXPECT_EQ(Read("state"), "kept");
+  EXPECT_FALSE(Name(""));
+  EXPECT_FALSE(Name(":/elsewhere"));
+  ::unsetenv("STATE_DIRECTORY");
+  EXPECT_FALSE(OpenStateFolder());
+}
+
+TEST_F(StateFolderTest, OnlyARegularFileWithinItsBoundIsRead) {
+  Put("exact", std::string(64, 'x'));
+  Put("too-long", std::string(65, 'x'));
+  Put("empty", "");
+  Put("other", "another file's bytes");
+  fs::create_directory(folder_ / "directory");
+  ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(folder_ / "other", folder_ / "link");
+  EXPECT_EQ(Read("exact"), std::string(64, 'x'));
+  EXPECT_EQ(Read("too-long"), "(none)");
+  EXPECT_EQ(Read("empty"), "");
+  EXPECT_EQ(Read("absent"), "(none)");
+  EXPECT_EQ(Read("directory"), "(none)");
+  EXPECT_EQ(Read("fifo"), "(none)");  // never waited on
+  EXPECT_EQ(Read("link"), "(none)");  // never followed
+}
+
+TEST_F(StateFolderTest, AReplacementIsWholePrivateAndLeavesNoTwin) {
+  Put("state", "old");
+  StateFault fault;
+  ASSERT_TRUE(ReplaceStateFile("state", "new memory", fault)) << fault.step;
+  EXPECT_EQ(Contents(folder_ / "state"), "new memory");
+  struct stat status {};
+  ASSERT_EQ(::stat((folder_ / "state").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600U);
+  EXPECT_EQ(Names(), "state ");
+  // A twin left by a stopped run trips nothing.
+  Put("state.new", "half");
+  Put("state.old", "stale");
+  ASSERT_TRUE(ReplaceStateFile("state", "newer", fault)) << fault.step;
+  EXPECT_EQ(Contents(folder_ / "state"), "newer");
+  EXPECT_EQ(Names(), "state ");
+  // A symbolic link in the file's place is replaced, never written through.
+  Put("other", "untouched");
+  fs::remove(folder_ / "state");
+  fs::create_symlink(folder_ / "other", folder_ / "state");
+  ASSERT_TRUE(ReplaceStateFile("state", "memory", fault)) << fault.step;
+  EXPECT_EQ(Contents(folder_ / "other"), "untouched");
+  EXPECT_EQ(Contents(folder_ / "state"), "memory");
+}
+
+TEST_F(StateFolderTest, AFolderThatIsNotThereIsAFaultToTell) {
+  Name((folder_ / "absent").string());
+  EXPECT_EQ(Read("state"), "(none)");
+  StateFault fault;
+  EXPECT_FALSE(ReplaceStateFile("state", "new", fault));
+  EXPECT_STREQ(fault.step, "opening the folder");
+  EXPECT_EQ(fault.error, ENOENT);
+}
+
+// Faults by call: the Nth call of a kind fails with an error, or takes only a
+// few bytes.
+int fail_open = 0;
+int fail_fsync = 0;  // counted over the file's flush and the folder's
+int fail_rename = 0;
+int fail_write = 0;
+int short_writes = 0;
+int interrupted_writes = 0;
+int opens = 0;
+int fsyncs = 0;
+int writes = 0;
+
+int FaultyOpen(int folder, const char* name, int flags, mode_t mode) {
+  if (++opens == fail_open) return errno = EACCES, -1;
+  return ::openat(folder, name, flags, mode);
+}
+int FaultyFsync(int fd) {
+  if (++fsyncs == fail_fsync) return errno = EIO, -1;
+  return ::fsync(fd);
+}
+int FaultyRename(int from_folder, const char* from, int to_folder, const char* to) {
+  if (fail_rename != 0) return errno = EXDEV, -1;
+  return ::renameat(from_folder, from, to_folder, to);
+}
+ssize_t FaultyWrite(int fd, const void* bytes, size_t length) {
+  ++writes;
+  if (writes <= interrupted_writes) return errno = EINTR, -1;
+  if (writes == fail_write) return errno = ENOSPC, -1;
+  if (short_writes != 0) return ::write(fd, bytes, std::min<size_t>(length, 3));
+  return ::write(fd, bytes, length);
+}
+
+struct FaultCase {
+  const char* what;
+  int open, fsync, rename, write, short_writes, interrupted;
+  const char* step;  // empty: the replacement succeeds
+  int error;
+};
+
+TEST_F(StateFolderTest, EveryFailedStepLeavesTheOldFileByteForByte) {
+  const FaultCase cases[] = {
+      {"the temporary file cannot be made", 1, 0, 0, 0, 0, 0, "creating", EACCES},
+      {"the first write fails", 0, 0, 0, 1, 0, 0, "writing", ENOSPC},
+      {"a short write, then the disk is full", 0, 0, 0, 3, 1, 0, "writing", ENOSPC},
+      {"the file's flush fails", 0, 1, 0, 0, 0, 0, "flushing", EIO},
+      {"the rename fails", 0, 0, 1, 0, 0, 0, "renaming", EXDEV},
+      {"the folder's flush fails", 0, 2, 0, 0, 0, 0, "flushing the folder", EIO},
+      {"interrupted writes are written again", 0, 0, 0, 0, 0, 2, "", 0},
+      {"short writes are continued", 0, 0, 0, 0, 1, 0, "", 0},
+  };
+  const std::string memory = "a memory of some forty bytes, written whole";
+  for (const bool had_old : {true, false}) {
+    for (const FaultCase& c : cases) {
+      fs::remove_all(folder_);
+      fs::create_directories(folder_);
+      Name(folder_.string());
+      if (had_old) Put("state", "old memory");
+      opens = fsyncs = writes = 0;
+      fail_open = c.open, fail_fsync = c.fsync, fail_rename = c.rename, fail_write = c.write;
+      short_writes = c.short_writes, interrupted_writes = c.interrupted;
+      SystemCalls faulty = Sys;
+      faulty.openat = FaultyOpen;
+      faulty.fsync = FaultyFsync;
+      faulty.renameat = FaultyRename;
+      faulty.write = FaultyWrite;
+      StateFault fault;
+      bool replaced = false;
+      {
+        const ScopedSystemCalls faults(faulty);
+        replaced = ReplaceStateFile("state", memory, fault);
+      }
+      const bool should = *c.step == '\0';
+      EXPECT_EQ(replaced, should) << c.what;
+      EXPECT_STREQ(fault.step, c.step) << c.what;
+      EXPECT_EQ(fault.error, c.error) << c.what;
+      const std::string left = had_old ? "old memory" : "(none)";
+      EXPECT_EQ(Read("state"), should ? memory : left) << c.what << (had_old ? "" : ", no old file");
+      EXPECT_EQ(Names(), should || had_old ? "state " : "") << c.what;
+    }
+  }
+}
+
+TEST(WallClock, IsTheTimeOfDay) {
+  EXPECT_NEAR(static_cast<double>(WallClockSeconds()), static_cast<double>(std::time(nullptr)), 2.0);
+}
+
+TEST(RandomBytes, DifferEachTime) {
+  unsigned char first[16] = {};
+  unsigned char second[16] = {};
+  ASSERT_TRUE(MakeRandomBytes(first, 16));
+  ASSERT_TRUE(MakeRandomBytes(second, 16));
+  EXPECT_NE(std::string(reinterpret_cast<char*>(first), 16), std::string(reinterpret_cast<char*>(second), 16));
+}
+
+}  // namespace

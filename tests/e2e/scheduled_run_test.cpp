@@ -1,0 +1,219 @@
+// Runs given a state folder, as the timer and cron start them: the first
+// sends, and the next ones send only when something changed, a refresh is
+// due or a back-off has passed; a run that sends nothing says why, and no
+// connection of it reaches the service.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "schedule/run_memory.h"
+#include "schedule/send_decision.h"
+#include "service_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = Behaviour::Kind;
+
+const std::string kDemo = "username: demo\npassword: demo-password\n";
+const std::string kDone = kBullet + "Done.";
+
+std::string Contents(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+class ScheduledRun : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    accept_ms_ = 20000;
+  }
+
+  // The folder as the program is told it: wine takes a Unix path as one on
+  // its drive Z:, which maps the whole file system.
+  std::string Named(const std::string& path) const {
+    if (!TargetIsWindows()) return path;
+    std::string windows = "Z:" + path;
+    for (char& c : windows) c = c == '/' ? '\\' : c;
+    return windows;
+  }
+  RunOptions Options(const std::string& host = "127.0.0.1") const {
+    return {{host}, Output::kPipe, std::chrono::milliseconds(30000), {"STATE_DIRECTORY=" + Named(state_.Path())}};
+  }
+
+  // A run that must reach the service, and one that must not.
+  RunResult Sends(const std::string& settings, const Behaviour& behaviour = {},
+                  const std::string& host = "127.0.0.1") {
+    work_.WriteSettings(settings);
+    RunResult result = RunIn(work_, behaviour, Options(host));
+    EXPECT_TRUE(served_) << "the run did not reach the service\n" << result.out;
+    return result;
+  }
+  RunResult SendsNothing(const std::string& settings) {
+    work_.WriteSettings(settings);
+    RunResult result = RunProgram(work_, Options());
+    SplitLines(result.out, lines_);
+    EXPECT_FALSE(service_.ConnectionWaiting()) << "a run that sends nothing reached the service";
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
+    return result;
+  }
+
+  RunMemory Memory() const {
+    RunMemory memory;
+    EXPECT_TRUE(ParseMemory(Contents(fs::path(state_.Path()) / "state"), memory)) << "no memory kept";
+    return memory;
+  }
+  // The remembered times moved back, as if the runs had been that long ago.
+  void MoveBack(UtcSeconds seconds) const {
+    RunMemory memory = Memory();
+    memory.updated_at = memory.updated_at > seconds ? memory.updated_at - seconds : 0;
+    memory.requested_at -= seconds;
+    char file[kMemoryFileMost];
+    const int length = FormatMemory(memory, file);
+    state_.Write("state", std::string(file, static_cast<std::size_t>(length)));
+  }
+
+  // The report of a run that sent nothing: the opening, the reason, "Done.".
+  void ExpectNothingSent(const std::string& reason_start) const {
+    ASSERT_EQ(lines_.size(), 6U);
+    EXPECT_EQ(lines_[3], kBullet + "Username  : demo");
+    EXPECT_EQ(lines_[4].rfind(kBullet + "Nothing sent: " + reason_start, 0), 0U) << lines_[4];
+    EXPECT_EQ(lines_[5], kDone);
+  }
+  std::string Answer() const { return lines_.size() > 7 ? lines_[7] : ""; }
+
+  WorkDirectory work_;
+  WorkDirectory state_;
+};
+
+TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
+  const RunResult first = Sends(kDemo);
+  ASSERT_EQ(lines_.size(), 9U) << first.out;
+  EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
+  EXPECT_EQ(first.err, "");
+  const RunMemory memory = Memory();
+  const RunResult second = SendsNothing(kDemo);
+  ExpectNothingSent("the address is unchanged");
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: the address is unchanged since the update at " +
+                           std::string(UtcText(memory.updated_at).View()) + "; a refresh is due at " +
+                           std::string(UtcText(memory.updated_at + kRefreshAfter).View()))
+      << second.out;
+  // The opening is the sending run's, byte for byte.
+  EXPECT_EQ(second.out.substr(0, second.out.find(kBullet + "Nothing")),
+            first.out.substr(0, first.out.find(kBullet + "Contacting")));
+  // The folder holds the memory and its salt, the owner's alone, and no byte
+  // run of the password.
+  std::string names;
+  for (const auto& entry : fs::directory_iterator(state_.Path())) {
+    names += entry.path().filename().string() + " ";
+    EXPECT_EQ(Contents(entry.path()).find("demo-pass"), std::string::npos) << entry.path();
+    struct stat status {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &status), 0);
+    if (!TargetIsWindows()) {
+      EXPECT_EQ(status.st_mode & 0777, 0600U) << entry.path();
+    }
+  }
+  EXPECT_TRUE(names == "salt state " || names == "state salt ") << names;
+}
+
+TEST_F(ScheduledRun, AnotherAccountPasswordOrServerOrAnOldUpdateSendsAgain) {
+  accounts_.Add("other", "other-password");
+  Sends(kDemo);
+  SendsNothing(kDemo);
+  Sends(kDemo, {}, "localhost");  // another server host
+  EXPECT_EQ(lines_[4], kBullet + "Contacting: localhost");
+  Sends(kDemo);  // and back
+  SendsNothing(kDemo);
+  Sends("username: other\npassword: other-password\n");
+  EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
+  Sends(kDemo);
+  SendsNothing(kDemo);
+  MoveBack(kRefreshAfter - 60);
+  SendsNothing(kDemo);
+  MoveBack(60);
+  Sends(kDemo);  // 28 days after the update: a refresh
+  SendsNothing(kDemo);
+  Sends("username: demo\npassword: demo-password\nuseip#: 00\n");  // the same address, by other settings
+  EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
+}
+
+TEST_F(ScheduledRun, ARefusalAndAnHttpErrorBackOffForHalfAnHour) {
+  const std::string wrong = "username: demo\npassword: wrong\n";
+  Sends(wrong);
+  EXPECT_EQ(Answer(), kBullet + "Server returned \"Incorrect password entered\"");
+  SendsNothing(wrong);
+  ExpectNothingSent("the service refused the update (return code ");
+  MoveBack(29 * kMinute);
+  SendsNothing(wrong);
+  MoveBack(kMinute);
+  Sends(wrong);  // the back-off has passed; it is twice as long now
+  EXPECT_EQ(Memory().backoff, 2 * kFirstBackoff);
+  Sends(kDemo);  // the password mended: sent at once
+  EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
+
+  const Behaviour failing{Kind::kCanned, {{0, "HTTP/1.0 500 Oops\r\n\r\n"}}, false};
+  MoveBack(kRefreshAfter);
+  Sends(kDemo, failing);
+  ASSERT_EQ(lines_.size(), 8U);
+  SendsNothing(kDemo);
+  ExpectNothingSent("the service answered HTTP error code 500 at ");
+  MoveBack(kFirstBackoff);
+  Sends(kDemo);
+}
+
+TEST_F(ScheduledRun, ARunThatCouldNotConnectIsTriedAgainAtOnce) {
+  // Nothing listens on 127.0.0.3.
+  work_.WriteSettings(kDemo);
+  for (int run = 0; run < 2; ++run) {
+    const RunResult result = RunProgram(work_, Options("127.0.0.3"));
+    ASSERT_TRUE(SplitLines(result.out, lines_));
+    ASSERT_EQ(lines_.size(), 7U) << result.out;
+    EXPECT_EQ(lines_[5], kBullet + "Connection failed (Unable to connect (Connection refused)).") << run;
+  }
+  Sends(kDemo);
+}
+
+TEST_F(ScheduledRun, AStateFolderThatIsNotThereChangesNothingButOneLineOnStandardError) {
+  WorkDirectory plain;
+  plain.WriteSettings(kDemo);
+  const RunResult without = RunIn(plain, {});
+  work_.WriteSettings(kDemo);
+  RunOptions options = Options();
+  options.environment = {"STATE_DIRECTORY=" + Named(state_.Path() + "/absent")};
+  for (int run = 0; run < 2; ++run) {
+    const RunResult result = RunIn(work_, {}, options);
+    EXPECT_TRUE(served_) << run;
+    EXPECT_EQ(result.out, without.out) << run;
+    EXPECT_EQ(result.err.find("the state could not be kept in "), result.err.find(": ") + 2) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_NE(result.err.find("; the next run sends again\n"), std::string::npos) << result.err;
+  }
+}
+
+// The interface's address is the one reported; it changes under the run.
+TEST_F(ScheduledRun, ANewInterfaceAddressIsSentAtOnce) {
+  if (std::system("ip link add quorval0 type veth peer name quorval1 && ip link set quorval0 up && "
+                  "ip addr add 192.0.2.10/24 dev quorval0") != 0) {
+    GTEST_SKIP() << "cannot add a test interface here";
+  }
+  Sends(kDemo);
+  EXPECT_EQ(ReportedAddress(), "192.0.2.10");
+  SendsNothing(kDemo);
+  ASSERT_EQ(std::system("ip addr flush dev quorval0 && ip addr add 192.0.2.11/24 dev quorval0"), 0);
+  Sends(kDemo);
+  EXPECT_EQ(ReportedAddress(), "192.0.2.11");
+  EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
+  SendsNothing(kDemo);
+  EXPECT_EQ(std::system("ip link del quorval0"), 0);
+}
+
+}  // namespace
