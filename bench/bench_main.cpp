@@ -3,7 +3,10 @@
 // network namespace. Prints each one's median and spread of wall time and of
 // peak resident memory, their ratio, and the size of the stripped program.
 // Given another build of quorval as well (an earlier one, say), it runs that
-// one in the same rounds and gives the ratio of the two.
+// one in the same rounds and gives the ratio of the two. Two more run the
+// program as the timer does, with a state folder: one whose memory is always
+// out of date, so that each run reads it, sends and writes it anew, and one
+// whose runs send nothing.
 //   quorval_bench [RUNS] [PROGRAM] [OTHER_PROGRAM]
 // A measurement, not a test: it asserts nothing.
 #include <fcntl.h>
@@ -17,7 +20,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,12 +40,15 @@ struct Sample {
   bool ok;
 };
 
-// Runs the command with its output discarded; its wall time and peak memory.
-Sample Measure(const std::vector<std::string>& words, const std::string& directory) {
+// Runs the command with its output discarded, given the state folder when
+// there is one; its wall time and peak memory.
+Sample Measure(const std::vector<std::string>& words, const std::string& directory, const std::string& state = "") {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    // Set for every run, empty (no state folder) for most, so that all pay the same for it.
+    ::setenv("STATE_DIRECTORY", state.c_str(), 1);
     const int null = ::open("/dev/null", O_RDWR);
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
@@ -104,7 +113,41 @@ struct Contender {
   const char* name;
   std::vector<std::string> words;
   std::vector<Sample> samples;
+  std::string state = "";          // the state folder, for a scheduled run
+  std::string stale_memory = "";   // put back before each run: a memory that makes it send
 };
+
+std::string Contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Two state folders: one whose memory the runs find up to date, and one with
+// the memory of other settings, which each run finds out of date and replaces.
+bool PrepareStates(const std::string& program, const std::string& directory, Contender& sending,
+                   Contender& skipping) {
+  const std::string other = directory + "/other-settings";
+  if (::mkdir(other.c_str(), 0700) != 0) return false;
+  std::ofstream(other + "/quorval.ini", std::ios::binary) << "username: demo\r\npassword: demo-password\r\nuseip#: 00\r\n";
+  for (Contender* contender : {&sending, &skipping}) {
+    contender->state = directory + "/state-" + contender->name;
+    contender->words = {program, "127.0.0.1"};
+    if (::mkdir(contender->state.c_str(), 0700) != 0) return false;
+  }
+  if (!Measure(sending.words, other, sending.state).ok || !Measure(skipping.words, directory, skipping.state).ok) {
+    return false;
+  }
+  sending.stale_memory = Contents(sending.state + "/state");
+  return !sending.stale_memory.empty();
+}
+
+// The contender's run, its memory put back first where it has one to put back.
+Sample MeasureContender(const Contender& contender, const std::string& directory) {
+  if (!contender.stale_memory.empty()) {
+    std::ofstream(contender.state + "/state", std::ios::binary) << contender.stale_memory;
+  }
+  return Measure(contender.words, directory, contender.state);
+}
 
 }  // namespace
 
@@ -136,8 +179,12 @@ int main(int argc, char** argv) {
     }
   });
 
-  char pattern[] = "/tmp/quorval-bench-XXXXXX";
-  const std::string directory = ::mkdtemp(pattern);
+  // In TMPDIR when it is set: TMPDIR=/dev/shm takes the disk's flushes out
+  // of the scheduled runs' figures.
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+                        "/quorval-bench-XXXXXX";
+  const std::string directory = ::mkdtemp(pattern.data());
   std::ofstream(directory + "/quorval.ini", std::ios::binary)
       << "username: demo\r\npassword: demo-password\r\n";
   std::vector<Contender> contenders = {
@@ -147,19 +194,28 @@ int main(int argc, char** argv) {
         "http://127.0.0.1/cgi-bin/cgi_updateip.exe?username=demo&password=demo-password&ipaddress=127.0.0.1"},
        {}}};
   if (!other.empty()) contenders.push_back({"other", {other, "127.0.0.1"}, {}});
+  Contender sending{"sending", {}, {}};
+  Contender skipping{"skipping", {}, {}};
+  if (!PrepareStates(program, directory, sending, skipping)) {
+    std::fprintf(stderr, "bench: the state folders could not be prepared\n");
+    return 1;
+  }
+  contenders.push_back(sending);
+  contenders.push_back(skipping);
 
-  for (const Contender& contender : contenders) Measure(contender.words, directory);  // warm the caches
+  for (const Contender& contender : contenders) MeasureContender(contender, directory);  // warm the caches
+  // Each round in an order of its own: a run that always followed curl would
+  // pay for curl's exit (a rotation of one order keeps every neighbour).
+  std::vector<std::size_t> order(contenders.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::mt19937 chance(20261223);
   for (int i = 0; i < runs; ++i) {
-    // Each round starts with another one, so that none always follows the same.
-    for (std::size_t k = 0; k < contenders.size(); ++k) {
-      Contender& contender = contenders[(k + static_cast<std::size_t>(i)) % contenders.size()];
-      contender.samples.push_back(Measure(contender.words, directory));
-    }
+    std::shuffle(order.begin(), order.end(), chance);
+    for (const std::size_t k : order) contenders[k].samples.push_back(MeasureContender(contenders[k], directory));
   }
   stop = true;
   serving.join();
-  std::remove((directory + "/quorval.ini").c_str());
-  ::rmdir(directory.c_str());
+  std::filesystem::remove_all(directory);
 
   for (const Contender& contender : contenders) {
     const auto failed = std::count_if(contender.samples.begin(), contender.samples.end(),
@@ -181,7 +237,11 @@ int main(int argc, char** argv) {
                 a.median_kib / b.median_kib);
   };
   ratio("quorval/curl", summaries[0], summaries[1]);
-  if (summaries.size() > 2) ratio("quorval/other", summaries[0], summaries[2]);
+  if (!other.empty()) ratio("quorval/other", summaries[0], summaries[2]);
+  const Summary& sends = summaries[summaries.size() - 2];
+  const Summary& skips = summaries.back();
+  ratio("skipping/quorval", skips, summaries[0]);
+  std::printf("the memory adds %.3f ms (median) to a run that sends\n", sends.median_ms - summaries[0].median_ms);
   std::printf("stripped quorval: %ld bytes\n", StrippedSize(program));
   if (!other.empty()) std::printf("stripped other:   %ld bytes (%s)\n", StrippedSize(other), other.c_str());
   return 0;

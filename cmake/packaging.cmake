@@ -26,6 +26,9 @@ set(QUORVAL_SYSCALL_ARCHITECTURE native)
 if(DEFINED syscalls_${CMAKE_SYSTEM_PROCESSOR})
   set(QUORVAL_SYSCALL_ARCHITECTURE ${syscalls_${CMAKE_SYSTEM_PROCESSOR}})
 endif()
+# The system service comes twice from one file: for the one account of
+# /etc/quorval/quorval.ini, and as the template whose instance NAME updates the
+# account of /etc/quorval/NAME/quorval.ini with a state folder of its own.
 install(CODE "
   set(QUORVAL_SYSCALL_ARCHITECTURE ${QUORVAL_SYSCALL_ARCHITECTURE})
   set(QUORVAL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
@@ -33,6 +36,9 @@ install(CODE "
   if(NOT IS_ABSOLUTE \"\${units}\")
     set(units \"\${CMAKE_INSTALL_PREFIX}/\${units}\")
   endif()
+  set(QUORVAL_DESCRIPTION \"\")
+  set(QUORVAL_ACCOUNT_FOLDER \"\")
+  set(QUORVAL_STATE quorval)
   foreach(kind system user)
     configure_file(\"${PROJECT_SOURCE_DIR}/packaging/systemd/\${kind}/quorval.service.in\"
                    \"${PROJECT_BINARY_DIR}/systemd/\${kind}/quorval.service\" @ONLY)
@@ -40,4 +46,12 @@ install(CODE "
                  \"${PROJECT_SOURCE_DIR}/packaging/systemd/\${kind}/quorval.timer\"
          DESTINATION \"\${units}/\${kind}\")
   endforeach()
+  set(QUORVAL_DESCRIPTION \" of the account %i\")
+  set(QUORVAL_ACCOUNT_FOLDER \"%i/\")
+  set(QUORVAL_STATE quorval-%i)
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/systemd/system/quorval.service.in\"
+                 \"${PROJECT_BINARY_DIR}/systemd/system/quorval@.service\" @ONLY)
+  file(INSTALL \"${PROJECT_BINARY_DIR}/systemd/system/quorval@.service\"
+               \"${PROJECT_SOURCE_DIR}/packaging/systemd/system/quorval@.timer\"
+       DESTINATION \"\${units}/system\")
 ")

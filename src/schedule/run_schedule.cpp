@@ -16,6 +16,9 @@ bool salt_made = true;
 
 RunMemory memory;
 bool memory_read = false;
+// The memory file's bytes as they were read, put back should its replacement fail halfway.
+unsigned char memory_file[kMemoryFileMost];
+int memory_file_length = -1;
 ThisRun this_run;
 SendDecision decision{true, SendReason::kNoMemory, 0};
 
@@ -29,11 +32,13 @@ void TakeSalt() {
   salt_made = MakeRandomBytes(salt.bytes, kSipKeyBytes);
 }
 
+std::string_view MemoryFileRead() {
+  return {reinterpret_cast<const char*>(memory_file), static_cast<std::size_t>(memory_file_length)};
+}
+
 bool ReadMemory() {
-  unsigned char file[kMemoryFileMost];
-  const int length = ReadStateFile(kMemoryFile, file, kMemoryFileMost);
-  return length > 0 &&
-         ParseMemory(std::string_view(reinterpret_cast<const char*>(file), static_cast<std::size_t>(length)), memory);
+  memory_file_length = ReadStateFile(kMemoryFile, memory_file, kMemoryFileMost);
+  return memory_file_length > 0 && ParseMemory(MemoryFileRead(), memory);
 }
 
 }  // namespace
@@ -71,10 +76,12 @@ bool KeepThisRun(Outcome outcome, std::int32_t code, StateFault& fault) {
     return false;
   }
   const std::string_view salt_bytes(reinterpret_cast<const char*>(salt.bytes), kSipKeyBytes);
-  if (salt_is_new && !ReplaceStateFile(kSaltFile, salt_bytes, fault)) return false;
+  if (salt_is_new && !ReplaceStateFile(kSaltFile, salt_bytes, nullptr, fault)) return false;
   salt_is_new = false;
   char file[kMemoryFileMost];
   RememberThisRun(memory, memory_read, decision, this_run, outcome, code);
   const int length = FormatMemory(memory, file);
-  return ReplaceStateFile(kMemoryFile, std::string_view(file, static_cast<std::size_t>(length)), fault);
+  const std::string_view previous = MemoryFileRead();
+  return ReplaceStateFile(kMemoryFile, std::string_view(file, static_cast<std::size_t>(length)),
+                          memory_file_length >= 0 ? &previous : nullptr, fault);
 }

@@ -62,6 +62,20 @@ bool WriteTemporary(const char* temporary, std::string_view bytes, StateFault& f
   return written;
 }
 
+// The new bytes under the file's name, by way of a temporary twin.
+bool WriteAndRename(const char* name, const char* fresh, std::string_view bytes, StateFault& fault) {
+  if (!WriteTemporary(fresh, bytes, fault)) {
+    ::unlinkat(folder, fresh, 0);
+    return false;
+  }
+  if (Sys.renameat(folder, fresh, folder, name) != 0) {
+    fault = {"renaming", errno};
+    ::unlinkat(folder, fresh, 0);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool OpenStateFolder() {
@@ -107,45 +121,23 @@ int ReadStateFile(const char* name, unsigned char* buffer, int most) {
   return whole && total <= most ? total : -1;
 }
 
-// Until the folder is on the disk, the old file keeps a second name, so that
-// a failed flush can put it back: the memory then stays what it was, as the
-// message promises (the next run sends again).
-bool ReplaceStateFile(const char* name, std::string_view bytes, StateFault& fault) {
-  if (folder < 0) {
-    fault = {"opening the folder", folder_error};
+
+// The rename is on the disk only once the folder is. When that flush fails,
+// the old bytes are put back (or the new file taken away), so that the memory
+// stays what it was, as the message promises: the next run sends again.
+bool ReplaceStateFile(const char* name, std::string_view bytes, const std::string_view* previous, StateFault& fault) {
+  char buffer[64];
+  const char* fresh = TwinName(name, ".new", buffer);
+  if (folder < 0 || fresh == nullptr) {
+    fault = folder < 0 ? StateFault{"opening the folder", folder_error} : StateFault{"naming", ENAMETOOLONG};
     return false;
   }
-  char new_buffer[64];
-  char old_buffer[64];
-  const char* fresh = TwinName(name, ".new", new_buffer);
-  const char* old = TwinName(name, ".old", old_buffer);
-  if (fresh == nullptr || old == nullptr) {
-    fault = {"naming", ENAMETOOLONG};
-    return false;
-  }
-  if (!WriteTemporary(fresh, bytes, fault)) {
-    ::unlinkat(folder, fresh, 0);
-    return false;
-  }
-  ::unlinkat(folder, old, 0);
-  const bool had_old = ::linkat(folder, name, folder, old, 0) == 0;
-  if (Sys.renameat(folder, fresh, folder, name) != 0) {
-    fault = {"renaming", errno};
-    ::unlinkat(folder, fresh, 0);
-    ::unlinkat(folder, old, 0);
-    return false;
-  }
-  if (Sys.fsync(folder) != 0) {
-    fault = {"flushing the folder", errno};
-    if (had_old) {
-      ::renameat(folder, old, folder, name);
-    } else {
-      ::unlinkat(folder, name, 0);
-    }
-    return false;
-  }
-  ::unlinkat(folder, old, 0);
-  return true;
+  if (!WriteAndRename(name, fresh, bytes, fault)) return false;
+  if (Sys.fsync(folder) == 0) return true;
+  fault = {"flushing the folder", errno};
+  StateFault ignored;
+  if (previous == nullptr || !WriteAndRename(name, fresh, *previous, ignored)) ::unlinkat(folder, name, 0);
+  return false;
 }
 
 bool MakeRandomBytes(unsigned char* bytes, int count) {

@@ -91,7 +91,7 @@ TEST_F(StateFolderTest, OnlyARegularFileWithinItsBoundIsRead) {
 TEST_F(StateFolderTest, AReplacementIsWholePrivateAndLeavesNoTwin) {
   Put("state", "old");
   StateFault fault;
-  ASSERT_TRUE(ReplaceStateFile("state", "new memory", fault)) << fault.step;
+  ASSERT_TRUE(ReplaceStateFile("state", "new memory", nullptr, fault)) << fault.step;
   EXPECT_EQ(Contents(folder_ / "state"), "new memory");
   struct stat status {};
   ASSERT_EQ(::stat((folder_ / "state").c_str(), &status), 0);
@@ -99,15 +99,14 @@ TEST_F(StateFolderTest, AReplacementIsWholePrivateAndLeavesNoTwin) {
   EXPECT_EQ(Names(), "state ");
   // A twin left by a stopped run trips nothing.
   Put("state.new", "half");
-  Put("state.old", "stale");
-  ASSERT_TRUE(ReplaceStateFile("state", "newer", fault)) << fault.step;
+  ASSERT_TRUE(ReplaceStateFile("state", "newer", nullptr, fault)) << fault.step;
   EXPECT_EQ(Contents(folder_ / "state"), "newer");
   EXPECT_EQ(Names(), "state ");
   // A symbolic link in the file's place is replaced, never written through.
   Put("other", "untouched");
   fs::remove(folder_ / "state");
   fs::create_symlink(folder_ / "other", folder_ / "state");
-  ASSERT_TRUE(ReplaceStateFile("state", "memory", fault)) << fault.step;
+  ASSERT_TRUE(ReplaceStateFile("state", "memory", nullptr, fault)) << fault.step;
   EXPECT_EQ(Contents(folder_ / "other"), "untouched");
   EXPECT_EQ(Contents(folder_ / "state"), "memory");
 }
@@ -116,7 +115,7 @@ TEST_F(StateFolderTest, AFolderThatIsNotThereIsAFaultToTell) {
   Name((folder_ / "absent").string());
   EXPECT_EQ(Read("state"), "(none)");
   StateFault fault;
-  EXPECT_FALSE(ReplaceStateFile("state", "new", fault));
+  EXPECT_FALSE(ReplaceStateFile("state", "new", nullptr, fault));
   EXPECT_STREQ(fault.step, "opening the folder");
   EXPECT_EQ(fault.error, ENOENT);
 }
@@ -190,7 +189,8 @@ TEST_F(StateFolderTest, EveryFailedStepLeavesTheOldFileByteForByte) {
       bool replaced = false;
       {
         const ScopedSystemCalls faults(faulty);
-        replaced = ReplaceStateFile("state", memory, fault);
+        const std::string_view old = "old memory";
+        replaced = ReplaceStateFile("state", memory, had_old ? &old : nullptr, fault);
       }
       const bool should = *c.step == '\0';
       EXPECT_EQ(replaced, should) << c.what;

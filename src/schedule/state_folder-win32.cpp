@@ -86,7 +86,10 @@ int ReadStateFile(const char* name, unsigned char* buffer, int most) {
   return total;
 }
 
-bool ReplaceStateFile(const char* name, std::string_view bytes, StateFault& fault) {
+// MoveFileExW with MOVEFILE_WRITE_THROUGH returns once the rename is on the
+// disk: there is no folder to flush afterwards, and nothing to put back.
+bool ReplaceStateFile(const char* name, std::string_view bytes, const std::string_view* /*previous*/,
+                      StateFault& fault) {
   wchar_t path[kFolderNameMost + 80];
   wchar_t fresh[kFolderNameMost + 80];
   if (folder_too_long || PathOf(name, "", path) == nullptr || PathOf(name, ".new", fresh) == nullptr) {

@@ -30,8 +30,12 @@ struct StateFault {
 
 // Replaces a file of the folder whole, or leaves it as it was: a temporary
 // file beside it, written, flushed to the disk, renamed over it, and the
-// folder flushed. Readable and writable by the owner alone.
-bool ReplaceStateFile(const char* name, std::string_view bytes, StateFault& fault);
+// folder flushed. Readable and writable by the owner alone. `previous` holds
+// the bytes the file had, to put back should the folder's flush fail once the
+// new file stands; null when it had none worth keeping (the new file is then
+// taken away).
+bool ReplaceStateFile(const char* name, std::string_view bytes, const std::string_view* previous,
+                      StateFault& fault);
 
 // Bytes from the system's random source; false when it gives none.
 bool MakeRandomBytes(unsigned char* bytes, int count);

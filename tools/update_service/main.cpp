@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
                                  address.c_str(), service.Port()));
   for (int served = 0; count == 0 || served < count;) {
     std::string request;
-    if (service.ServeOne(Behaviour{}, accounts, 1000, request)) ++served;
+    if (!service.ServeOne(Behaviour{}, accounts, 1000, request)) continue;
+    // One line per request, so that a test can count what reached the service.
+    static_cast<void>(std::fprintf(stderr, "quorval-update-service: served request %d\n", ++served));
   }
   return 0;
 }
