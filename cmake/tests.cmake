@@ -32,9 +32,10 @@ function(quorval_check name label)
   set_tests_properties(${name} PROPERTIES LABELS ${label} SKIP_RETURN_CODE 77)
 endfunction()
 quorval_check(layout.IncludesRunDownward layout include_direction_check)
-# A scheduled run killed at any system call keeps its memory whole.
-quorval_check(e2e.StateSurvivesAKillAtAnyCall e2e state_kill_check ${PROJECT_BINARY_DIR})
 if(QUORVAL_HARDENING)
+  # A scheduled run killed at any system call keeps its memory whole (traced:
+  # the leak checker of the sanitizer build works under no tracer).
+  quorval_check(e2e.StateSurvivesAKillAtAnyCall e2e state_kill_check ${PROJECT_BINARY_DIR})
   quorval_check(install.Layout install install_check ${PROJECT_BINARY_DIR})
   quorval_check(install.SandboxAllowsARealRun install sandbox_check ${PROJECT_BINARY_DIR}
     ${PROJECT_SOURCE_DIR}/packaging/systemd/system/quorval.service.in

@@ -28,7 +28,8 @@ struct RequestEnd {
 void ReportWhereAndWho() {
   const Ipv4Address address = LocalAddress(AddressIndex);
   LocalAddressText = AddressToText(address);
-  const std::initializer_list<std::string_view> running_at{"Running at: ", LocalHostName().View(), " (",
+  const ShortText host_name = LocalHostName();  // the line's pieces are views: it must outlive them
+  const std::initializer_list<std::string_view> running_at{"Running at: ", host_name.View(), " (",
                                                           LocalAddressText.View(), ")"};
   if (IsPublicAddress(address)) {
     PrintReportLine(running_at);

@@ -26,4 +26,4 @@ ShortText NothingSentText();
 bool KeepThisRun(Outcome outcome, std::int32_t code, StateFault& fault);
 
 // The digest of the settings' values under a salt, each value with its length.
-std::uint64_t SettingsDigest(const SipKey& salt, std::initializer_list<std::string_view> settings);
+std::uint64_t SettingsDigest(const SipKey& key, std::initializer_list<std::string_view> settings);

@@ -47,7 +47,7 @@ class StateFolderTest : public testing::Test {
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
-  std::string Read(const char* name, int most = 64) const {
+  static std::string Read(const char* name, int most = 64) {
     unsigned char buffer[64];
     const int length = ReadStateFile(name, buffer, most);
     return length < 0 ? "(none)" : std::string(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(length));

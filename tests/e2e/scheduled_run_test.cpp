@@ -39,7 +39,7 @@ class ScheduledRun : public ServiceTest {
 
   // The folder as the program is told it: wine takes a Unix path as one on
   // its drive Z:, which maps the whole file system.
-  std::string Named(const std::string& path) const {
+  static std::string Named(const std::string& path) {
     if (!TargetIsWindows()) return path;
     std::string windows = "Z:" + path;
     for (char& c : windows) c = c == '/' ? '\\' : c;
