@@ -17,7 +17,7 @@ test: deps
 
 # The everyday loop: the native build's unit and end-to-end suites.
 check: build
-	@ctest --preset default -j $$(nproc) -L '^(unit|e2e)$$'
+	@ctest --preset $(PRESET) -j $$(nproc) -L '^(unit|e2e)$$'
 
 lint: deps
 	@scripts/lint

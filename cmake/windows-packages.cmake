@@ -28,12 +28,19 @@ foreach(pair "packaging/windows/README.txt:README.txt" "LICENSE:LICENSE.txt"
   list(APPEND staged ${stage}/${file})
 endforeach()
 foreach(program quorval quorval-logon-task)
+  # strip makes no folder: given one that is not there yet, it fails with
+  # "Bad file descriptor".
   add_custom_command(OUTPUT ${stage}/${program}.exe
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
     COMMAND ${CMAKE_STRIP} -o ${stage}/${program}.exe $<TARGET_FILE:${program}>
     COMMAND touch -d @${epoch} ${stage}/${program}.exe
     DEPENDS ${program})
   list(APPEND staged ${stage}/${program}.exe)
 endforeach()
+# One target makes the stage, and the zip and the installer wait for it: a
+# command whose output two targets list may run twice at once in a parallel
+# Makefiles build.
+add_custom_target(quorval_windows_stage DEPENDS ${staged})
 
 # The zip: the program, the read-me, the licence and the example, in this
 # order, without the owner's ids or extended times (zip -X), in UTC.
@@ -52,6 +59,7 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.zip
   WORKING_DIRECTORY ${zip_root}
   DEPENDS ${zip_sources})
 add_custom_target(quorval_zip DEPENDS ${PROJECT_BINARY_DIR}/${name}.zip)
+add_dependencies(quorval_zip quorval_windows_stage)
 
 # The installer. Its product code follows from its version, so that two
 # builds of one version are the same product and each version another one.
@@ -65,4 +73,5 @@ if(QUORVAL_WIXL)
     DEPENDS ${staged} ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs
     COMMENT "Building the Windows installer")
   add_custom_target(quorval_msi ALL DEPENDS ${PROJECT_BINARY_DIR}/${name}.msi)
+  add_dependencies(quorval_msi quorval_windows_stage)
 endif()

@@ -51,20 +51,22 @@ copy_tree() { mkdir -p "$1" && tar -C "$top" --exclude=./build --exclude=./.git 
 
 # Jobs side by side: each in a process group of its own under `timeout`, so
 # that a job that hangs, or the end of the script, ends it and all it started.
-# (Shell variables are global: these keep to names of their own.)
+# Each job's name and log are kept in variables named for its process, so a
+# log's path may hold any character. (Shell variables are global: these keep
+# to names of their own.)
 jobs_started=""
 start_job() {  # NAME (one word) SECONDS LOG COMMAND...
   job_name="$1" job_seconds="$2" job_log="$3"
   shift 3
   timeout -k 10 "$job_seconds" "$@" >"$job_log" 2>&1 &
-  jobs_started="$jobs_started $!:$job_name:$job_log"
+  eval "job_name_$!=\$job_name job_log_$!=\$job_log"
+  jobs_started="$jobs_started $!"
 }
 # Waits for each job; a failed one is named with the end of its log.
 wait_jobs() {
   job_status=0
-  for job in $jobs_started; do
-    job_pid="${job%%:*}" job_rest="${job#*:}"
-    job_name="${job_rest%%:*}" job_log="${job_rest#*:}"
+  for job_pid in $jobs_started; do
+    eval "job_name=\$job_name_$job_pid job_log=\$job_log_$job_pid"
     job_code=0
     wait "$job_pid" || job_code=$?
     if [ "$job_code" -ne 0 ]; then
@@ -78,6 +80,6 @@ wait_jobs() {
   return "$job_status"
 }
 stop_jobs() {
-  for job in $jobs_started; do kill "${job%%:*}" 2>/dev/null || true; done
+  for job_pid in $jobs_started; do kill "$job_pid" 2>/dev/null || true; done
   jobs_started=""
 }

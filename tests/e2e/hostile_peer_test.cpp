@@ -79,12 +79,17 @@ TEST_F(ServiceTest, EveryByteValueInTheStatusLineAndTheTitle) {
   std::vector<int> bytes(256);
   std::iota(bytes.begin(), bytes.end(), 0);
   if (TargetIsWindows()) bytes = {0, 9, 10, 13, 26, 32, 34, 36, 43, 45, 48, 60, 62, 127, 128, 254, 255};
+  // 768 runs: a program built with the sanitizers spends half of each at its
+  // exit, looking for leaks, which the reply's bytes cannot change (reading a
+  // reply allocates nothing). Every other case still looks; this one checks
+  // the reading itself, byte by byte. Other builds ignore the setting.
+  const RunOptions options{{"127.0.0.1"}, Output::kPipe, milliseconds(30000), {"ASAN_OPTIONS=detect_leaks=0"}};
   for (const int b : bytes) {
     const std::string byte(1, static_cast<char>(b));
     for (const std::string& reply : {"HTTP/1.0 2" + byte + "0 OK\r\n\r\n<TITLE>1015</TITLE>\r\n",
                                      Ok("<TITLE>10" + byte + "15</TITLE>\r\n"),
                                      Ok("<TITLE>" + byte + "</TITLE>\r\n")}) {
-      const RunResult result = RunAgainst(Canned({{0, reply}}), kDemo);
+      const RunResult result = RunAgainst(Canned({{0, reply}}), kDemo, options);
       EXPECT_EQ(result.exit_code, 0) << "byte " << b;
       EXPECT_TRUE(lines_.size() == 8 || lines_.size() == 9) << "byte " << b << "\n" << result.out;
       EXPECT_EQ(lines_.empty() ? "" : lines_.back(), kBullet + "Done.") << "byte " << b;
