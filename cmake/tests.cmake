@@ -41,6 +41,11 @@ if(QUORVAL_HARDENING)
     ${PROJECT_SOURCE_DIR}/packaging/systemd/system/quorval.service.in
     ${PROJECT_SOURCE_DIR}/packaging/systemd/user/quorval.service.in)
   quorval_check(native.ProgramFile install program_file_check native $<TARGET_FILE:quorval>)
+  # What make package builds, built once here for the checks of what is
+  # shipped (scripts/package: each architecture's .deb, and the Windows
+  # installer and zip where their tools are there).
+  add_test(NAME package.Build COMMAND ${PROJECT_SOURCE_DIR}/scripts/package ${PROJECT_BINARY_DIR}/packages)
+  set_tests_properties(package.Build PROPERTIES LABELS package TIMEOUT 900 FIXTURES_SETUP quorval_packages)
   quorval_check(package.Debian package package_check ${PROJECT_BINARY_DIR})
   quorval_check(package.PackagerBuilds package packager_builds_check ${PROJECT_BINARY_DIR}/packager-builds)
   quorval_check(package.BootedSystemd boot boot_check ${PROJECT_BINARY_DIR})
@@ -48,5 +53,7 @@ if(QUORVAL_HARDENING)
   # Long enough that the check's own bounded waits, which name what they
   # waited for, end a slow boot before ctest does; it takes 15 to 30 s.
   set_tests_properties(package.BootedSystemd PROPERTIES TIMEOUT 180)
+  set_tests_properties(package.Debian package.BootedSystemd package.Reproducible PROPERTIES
+    FIXTURES_REQUIRED quorval_packages)
   set_tests_properties(package.Reproducible PROPERTIES TIMEOUT 900)
 endif()
