@@ -21,13 +21,33 @@ in_private_network() {
   unshare --user --map-root-user --net sh -c 'ip link set lo up && exec "$@"' private-network "$@"
 }
 
+# The table of targets, cmake/targets.tsv: `targets COLUMN [NAME=VALUE | NAME!=VALUE]...`
+# prints that column of each line whose columns match, one a line, in order.
+targets() {
+  targets_column="$1"
+  shift
+  awk -F '\t' -v column="$targets_column" -v filters="$*" '
+    /^#/ { next }
+    !header { for (i = 1; i <= NF; i++) at[$i] = i; header = 1; next }
+    {
+      n = split(filters, filter, " ")
+      for (k = 1; k <= n; k++) {
+        negated = index(filter[k], "!=") > 0
+        split(filter[k], pair, negated ? "!=" : "=")
+        if (($at[pair[1]] == pair[2]) == negated) next
+      }
+      print $at[column]
+    }' "$top/cmake/targets.tsv"
+}
+
 # The cross builds and the Windows build can be made and tested here.
 cross_ready() {
-  for triplet in aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-gnu; do
+  [ -n "$(targets triplet launcher=qemu)" ] || return 1
+  for triplet in $(targets triplet launcher=qemu); do
     command -v "$triplet-g++" >/dev/null 2>&1 && command -v "qemu-${triplet%%-*}-static" >/dev/null 2>&1 || return 1
   done
-  # The packages' dependencies are worked out from the C library of arm64 and armhf.
-  for arch in arm64 armhf; do
+  # The packages' dependencies are worked out from the C library of each architecture packaged.
+  for arch in $(targets arch launcher=qemu package=deb); do
     dpkg-query -W -f='${Status}' "libc6-dev:$arch" 2>/dev/null | grep -q "install ok installed" || return 1
   done
 }
