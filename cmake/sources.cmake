@@ -47,7 +47,7 @@ set(QUORVAL_UNIT_TESTS
   src/net/local_address_test.cpp
   src/net/socket_errors_test.cpp
   src/net/socket_layer_test.cpp
-  src/net/socket_test_peer.cpp
+  tests/support/socket_test_peer.cpp
   src/schedule/run_memory_test.cpp
   src/schedule/send_decision_test.cpp
   src/schedule/siphash_test.cpp
@@ -61,7 +61,7 @@ if(QUORVAL_PLATFORM STREQUAL "posix")
     src/client/command_line-posix_test.cpp
     src/client/console-posix_test.cpp
     src/client/process-posix_test.cpp
-    src/net/socket_test_peer-posix.cpp
+    tests/support/socket_test_peer-posix.cpp
     src/exchange/update_request_faults-posix_test.cpp
     src/schedule/state_folder-posix_test.cpp)
 endif()
@@ -71,5 +71,5 @@ if(QUORVAL_PLATFORM STREQUAL "win32")
   set(QUORVAL_RESOURCES ${PROJECT_SOURCE_DIR}/resources/quorval.rc)
   set_source_files_properties(${QUORVAL_RESOURCES} PROPERTIES
     INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/resources)
-  list(APPEND QUORVAL_UNIT_TESTS src/net/socket_test_peer-win32.cpp)
+  list(APPEND QUORVAL_UNIT_TESTS tests/support/socket_test_peer-win32.cpp)
 endif()

@@ -10,6 +10,8 @@ include(GoogleTest)
 
 add_executable(quorval_tests ${QUORVAL_UNIT_TESTS} ${QUORVAL_RESOURCES})
 target_link_libraries(quorval_tests PRIVATE quorval_core GTest::gtest GTest::gtest_main)
+# What only the tests use: the socket test peers.
+target_include_directories(quorval_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 if(WIN32)
   # Runs under wine with no DLL beyond the system's own.
   target_link_options(quorval_tests PRIVATE -static -static-libgcc -static-libstdc++)

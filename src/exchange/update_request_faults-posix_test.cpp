@@ -9,7 +9,7 @@
 
 #include "exchange/update_request.h"
 #include "net/socket_layer.h"
-#include "net/socket_test_peer.h"
+#include "socket_test_peer.h"
 #include "net/system_calls-posix.h"
 
 namespace {

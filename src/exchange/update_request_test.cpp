@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/socket_layer.h"
-#include "net/socket_test_peer.h"
+#include "socket_test_peer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "net/socket_test_peer.h"
+#include "socket_test_peer.h"
 
 namespace {
 

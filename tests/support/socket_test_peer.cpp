@@ -1,4 +1,4 @@
-#include "net/socket_test_peer.h"
+#include "socket_test_peer.h"
 
 std::string ReceiveRequest(int fd) {
   std::string request;

@@ -3,7 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "net/socket_test_peer.h"
+#include "socket_test_peer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <winsock.h>
 
-#include "net/socket_test_peer.h"
+#include "socket_test_peer.h"
 
 namespace {
 
