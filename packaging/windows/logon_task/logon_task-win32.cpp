@@ -140,11 +140,14 @@ int Create() {
     return kCannotPrepare;
   }
   WideText arguments;
-  if (!arguments.Add(L"schtasks.exe /create /tn ") || !arguments.Add(kTaskName) || !arguments.Add(L" /xml \"") ||
-      !arguments.Add(task_path.text) || !arguments.Add(L"\" /f")) {
-    return kCannotPrepare;
-  }
-  return RunSchtasks(arguments);
+  const int code = arguments.Add(L"schtasks.exe /create /tn ") && arguments.Add(kTaskName) &&
+                           arguments.Add(L" /xml \"") && arguments.Add(task_path.text) && arguments.Add(L"\" /f")
+                       ? RunSchtasks(arguments)
+                       : kCannotPrepare;
+  // A task that was not registered leaves no file: the installation that
+  // fails here rolls back what it installed, and knows nothing of this one.
+  if (code != 0) DeleteFileW(task_path.text);
+  return code;
 }
 
 // The task as registered, beside this program, and the last log-on run's
