@@ -67,10 +67,10 @@ find_program(QUORVAL_WIXL wixl)
 if(QUORVAL_WIXL)
   string(UUID product_code NAMESPACE 6f0c1b9e-5d0a-4c55-9d3e-2b7f4a1c8e01 NAME ${name} TYPE SHA1 UPPER)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.msi
-    COMMAND ${QUORVAL_WIXL} --arch x86 -D Version=${PROJECT_VERSION} -D ProductCode=${product_code}
-            -o ${PROJECT_BINARY_DIR}/${name}.msi ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs
-    WORKING_DIRECTORY ${stage}
-    DEPENDS ${staged} ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs
+    COMMAND ${CMAKE_COMMAND} -DWIXL=${QUORVAL_WIXL} -DSTAGE=${stage} -DVERSION=${PROJECT_VERSION}
+            -DPRODUCT_CODE=${product_code} -DOUT=${PROJECT_BINARY_DIR}/${name}.msi
+            -DWXS=${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs -P ${PROJECT_SOURCE_DIR}/cmake/installer.cmake
+    DEPENDS ${staged} ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs ${PROJECT_SOURCE_DIR}/cmake/installer.cmake
     COMMENT "Building the Windows installer")
   add_custom_target(quorval_msi ALL DEPENDS ${PROJECT_BINARY_DIR}/${name}.msi)
   add_dependencies(quorval_msi quorval_windows_stage)
