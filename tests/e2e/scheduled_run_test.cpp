@@ -123,6 +123,16 @@ TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
     }
   }
   EXPECT_TRUE(names == "salt state " || names == "state salt ") << names;
+  // In the journal, a run that sends nothing is information, not an error.
+  if (TargetIsWindows()) return;
+  RunOptions journal = Options();
+  journal.output = Output::kJournal;
+  const RunResult logged = RunProgram(work_, journal);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(SplitLines(logged.out, lines, "\n")) << logged.out;
+  ASSERT_EQ(lines.size(), 6U) << logged.out;
+  EXPECT_EQ(lines[4].rfind("<6>\xE2\x96\xA0 Nothing sent: the address is unchanged", 0), 0U) << lines[4];
+  EXPECT_EQ(lines[5], "<6>\xE2\x96\xA0 Done.");
 }
 
 TEST_F(ScheduledRun, AnotherAccountPasswordOrServerOrAnOldUpdateSendsAgain) {
