@@ -106,7 +106,9 @@ start_run() {  # COMMAND...
 }
 
 # The requests that reached the update service, which logs one line each.
-served() { grep -c 'served request' "$work/service.log" || true; }
+served() {  # grep -c says 0 with status 1; any other failure is the log's
+  grep -c 'served request' "$work/service.log" || [ "$?" -eq 1 ] || fail "the update service's log cannot be read"
+}
 served_is() { [ "$(served)" -eq "$1" ]; }
 expect_sent_nothing() {  # COMMAND...: a run that reaches no service, and says why
   requests="$(served)"

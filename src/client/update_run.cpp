@@ -43,8 +43,8 @@ void ReportWhereAndWho() {
 // back-off has passed; otherwise it says why and stops here.
 bool NothingToSend() {
   if (!RunIsScheduled()) return false;
-  const SendDecision decision =
-      DecideThisRun({LocalAddressText.View(), UserName.View(), ServerHost.View()}, {UserName.View(), Password.View(), AddressIndex.View()});
+  const SendDecision decision = DecideThisRun(LocalAddressText.View(), UserName.View(), ServerHost.View(),
+                                              {UserName.View(), Password.View(), AddressIndex.View()});
   if (decision.send) return false;
   PrintReportLine({NothingSentText().View()});
   return true;

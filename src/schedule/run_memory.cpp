@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view kFormat = "quorval-state 1\n";
 constexpr std::string_view kCheckName = "check ";
 // The check digest guards against damage, not against a forger: its key is fixed.
-constexpr SipKey kCheckKey = {{'q', 'u', 'o', 'r', 'v', 'a', 'l', '-', 's', 't', 'a', 't', 'e', '-', 'v', '1'}};
+constexpr SipKey kCheckKey = {
+    {'q', 'u', 'o', 'r', 'v', 'a', 'l', '-', 's', 't', 'a', 't', 'e', '-', 'v', '1'}};
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
 constexpr std::string_view kOutcomeNames[] = {"updated", "refused", "http", "connect"};
@@ -25,8 +26,9 @@ struct Line {
   std::string_view name;
   Form form;
 };
-constexpr Line kLines[] = {{"address ", Form::kText},   {"account ", Form::kText},       {"server ", Form::kText},
-                           {"settings ", Form::kDigest}, {"updated ", Form::kTime},       {"requested ", Form::kTime},
+constexpr Line kLines[] = {{"address ", Form::kText},    {"account ", Form::kText},
+                           {"server ", Form::kText},     {"settings ", Form::kDigest},
+                           {"updated ", Form::kTime},    {"requested ", Form::kTime},
                            {"outcome ", Form::kOutcome}, {"backoff ", Form::kBackoff}};
 
 // The fields of the lines that hold a text or a time; for a memory read or written.
@@ -39,11 +41,14 @@ auto& TimeOf(Memory& memory, int line) {
   return line == 4 ? memory.updated_at : (line == 5 ? memory.requested_at : memory.backoff);
 }
 
-bool Plain(unsigned char byte) { return byte > 32 && byte < 127 && byte != '%'; }
+bool Plain(unsigned char byte) {
+  return byte > 32 && byte < 127 && byte != '%';
+}
 
 // A part of a view, clamped to it: the library's substr would throw, and the
 // program takes nothing of the C++ runtime.
-std::string_view Slice(std::string_view view, std::size_t from, std::size_t count = std::string_view::npos) {
+std::string_view Slice(std::string_view view, std::size_t from,
+                       std::size_t count = std::string_view::npos) {
   if (from > view.size()) from = view.size();
   if (count > view.size() - from) count = view.size() - from;
   return {view.data() + from, count};
@@ -72,7 +77,8 @@ class FileWriter {
   }
   void AddDecimal(std::int64_t value) {
     if (value < 0) AddByte('-');
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     char digits[20];
     int count = 0;
     do {
@@ -111,7 +117,8 @@ bool DecodeHex(std::string_view value, std::uint64_t& number) {
 
 // Plain decimal as the writer writes it: an optional minus sign, no leading
 // zero, within the bounds.
-bool DecodeDecimal(std::string_view value, std::int64_t low, std::int64_t high, std::int64_t& number) {
+bool DecodeDecimal(std::string_view value, std::int64_t low, std::int64_t high,
+                   std::int64_t& number) {
   const bool negative = !value.empty() && value[0] == '-';
   if (negative) value.remove_prefix(1);
   if (value.empty() || value.size() > 18 || (value[0] == '0' && value.size() > 1)) return false;
@@ -175,7 +182,9 @@ bool DecodeLine(RunMemory& memory, int line, std::string_view value) {
 
 }  // namespace
 
-std::uint64_t MemoryFileCheck(std::string_view lines) { return SipHash24(kCheckKey, lines); }
+std::uint64_t MemoryFileCheck(std::string_view lines) {
+  return SipHash24(kCheckKey, lines);
+}
 
 int FormatMemory(const RunMemory& memory, char (&file)[kMemoryFileMost]) {
   FileWriter out(file);
@@ -213,7 +222,9 @@ bool ParseMemory(std::string_view file, RunMemory& memory) {
   std::uint64_t check = 0;
   if (file.size() > kMemoryFileMost || Slice(file, 0, kFormat.size()) != kFormat ||
       check_at == std::string_view::npos || file.back() != '\n' ||
-      !DecodeHex(Slice(file, check_at + kCheckName.size(), file.size() - check_at - kCheckName.size() - 1), check) ||
+      !DecodeHex(
+          Slice(file, check_at + kCheckName.size(), file.size() - check_at - kCheckName.size() - 1),
+          check) ||
       MemoryFileCheck(Slice(file, 0, check_at)) != check) {
     return false;
   }

@@ -47,10 +47,11 @@ void ExpectSame(const RunMemory& a, const RunMemory& b) {
 }
 
 TEST(RunMemory, IsWrittenAsLinesAndReadBack) {
-  EXPECT_EQ(Format(Sample()), Checked("quorval-state 1\naddress 192.0.2.10\naccount demo\n"
-                                      "server update.quorval.net\nsettings 0123456789abcdef\n"
-                                      "updated 1798057267\nrequested 1798057867\noutcome refused 1011\n"
-                                      "backoff 1800\n"));
+  EXPECT_EQ(Format(Sample()),
+            Checked("quorval-state 1\naddress 192.0.2.10\naccount demo\n"
+                    "server update.quorval.net\nsettings 0123456789abcdef\n"
+                    "updated 1798057267\nrequested 1798057867\noutcome refused 1011\n"
+                    "backoff 1800\n"));
   RunMemory read;
   ASSERT_TRUE(ParseMemory(Format(Sample()), read));
   ExpectSame(read, Sample());
@@ -93,11 +94,13 @@ TEST(RunMemory, AFileCutShortAtAnyByteOrDamagedInAnyByteIsNoMemory) {
 }
 
 TEST(RunMemory, OnlyThisVersionsLinesInTheirFormsAreRead) {
-  const std::string head = "quorval-state 1\naddress 192.0.2.10\naccount demo\nserver s\nsettings 0123456789abcdef\n";
+  const std::string head =
+      "quorval-state 1\naddress 192.0.2.10\naccount demo\nserver s\nsettings 0123456789abcdef\n";
   const std::string times = "updated 10\nrequested 20\n";
   const std::string tail = "outcome updated 1015\nbackoff 0\n";
   RunMemory read;
-  ASSERT_TRUE(ParseMemory(Checked(head + times + tail), read));  // the control: all lines well formed
+  ASSERT_TRUE(
+      ParseMemory(Checked(head + times + tail), read));  // the control: all lines well formed
   struct BadCase {
     const char* what;
     std::string lines;
@@ -111,11 +114,21 @@ TEST(RunMemory, OnlyThisVersionsLinesInTheirFormsAreRead) {
       {"a back-off past a day", head + times + "outcome refused 1011\nbackoff 86401\n"},
       {"a negative time", head + "updated -10\nrequested 20\n" + tail},
       {"a leading zero", head + "updated 010\nrequested 20\n" + tail},
-      {"a blank in a text", "quorval-state 1\naddress 192.0.2.10\naccount de mo\nserver s\nsettings 0123456789abcdef\n" + times + tail},
-      {"a byte written as %XX that needs none", "quorval-state 1\naddress 192.0.2.10\naccount %41\nserver s\nsettings 0123456789abcdef\n" + times + tail},
-      {"lower-case %xx", "quorval-state 1\naddress 192.0.2.10\naccount %ff\nserver s\nsettings 0123456789abcdef\n" + times + tail},
-      {"a short digest", "quorval-state 1\naddress 192.0.2.10\naccount demo\nserver s\nsettings 0123\n" + times + tail},
-      {"a text past 255 bytes", "quorval-state 1\naddress 192.0.2.10\naccount " + std::string(256, 'a') + "\nserver s\nsettings 0123456789abcdef\n" + times + tail},
+      {"a blank in a text",
+       "quorval-state 1\naddress 192.0.2.10\naccount de mo\nserver s\nsettings 0123456789abcdef\n" +
+           times + tail},
+      {"a byte written as %XX that needs none",
+       "quorval-state 1\naddress 192.0.2.10\naccount %41\nserver s\nsettings 0123456789abcdef\n" +
+           times + tail},
+      {"lower-case %xx",
+       "quorval-state 1\naddress 192.0.2.10\naccount %ff\nserver s\nsettings 0123456789abcdef\n" +
+           times + tail},
+      {"a short digest",
+       "quorval-state 1\naddress 192.0.2.10\naccount demo\nserver s\nsettings 0123\n" + times +
+           tail},
+      {"a text past 255 bytes", "quorval-state 1\naddress 192.0.2.10\naccount " +
+                                    std::string(256, 'a') +
+                                    "\nserver s\nsettings 0123456789abcdef\n" + times + tail},
   };
   for (const BadCase& c : cases) EXPECT_FALSE(ParseMemory(Checked(c.lines), read)) << c.what;
 }

@@ -44,7 +44,8 @@ bool ReadMemory() {
 }  // namespace
 
 bool RunIsScheduled() {
-  if (scheduled == Scheduled::kUnknown) scheduled = OpenStateFolder() ? Scheduled::kYes : Scheduled::kNo;
+  if (scheduled == Scheduled::kUnknown)
+    scheduled = OpenStateFolder() ? Scheduled::kYes : Scheduled::kNo;
   return scheduled == Scheduled::kYes;
 }
 
@@ -57,18 +58,20 @@ std::uint64_t SettingsDigest(const SipKey& key, std::initializer_list<std::strin
   return hasher.Finish();
 }
 
-SendDecision DecideThisRun(const ThisRun& run, std::initializer_list<std::string_view> settings) {
+SendDecision DecideThisRun(std::string_view address, std::string_view account,
+                           std::string_view server,
+                           std::initializer_list<std::string_view> settings) {
   TakeSalt();
-  this_run = run;
-  this_run.now = WallClockSeconds();
-  this_run.settings_digest = SettingsDigest(salt, settings);
+  this_run = {address, account, server, SettingsDigest(salt, settings), WallClockSeconds()};
   // A new salt gives a digest that no memory holds: that run sends.
   memory_read = ReadMemory();
   decision = DecideSend(memory_read ? &memory : nullptr, this_run);
   return decision;
 }
 
-ShortText NothingSentText() { return NothingSentLine(memory, decision); }
+ShortText NothingSentText() {
+  return NothingSentLine(memory, decision);
+}
 
 bool KeepThisRun(Outcome outcome, std::int32_t code, StateFault& fault) {
   if (!salt_made) {

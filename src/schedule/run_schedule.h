@@ -14,9 +14,13 @@
 // Whether this run is scheduled: reads the environment once.
 bool RunIsScheduled();
 
-// Decides from the memory in the state folder, at the wall clock's time. The settings' values are
-// remembered only by their digest under the folder's own random salt.
-SendDecision DecideThisRun(const ThisRun& run, std::initializer_list<std::string_view> settings);
+// Decides from the memory in the state folder, at the wall clock's time, for
+// the address, account and server this run would send (texts that live as
+// long as the run). The settings' values are remembered only by their digest
+// under the folder's own random salt.
+SendDecision DecideThisRun(std::string_view address, std::string_view account,
+                           std::string_view server,
+                           std::initializer_list<std::string_view> settings);
 
 // The line of a run that sends nothing, after DecideThisRun said so.
 ShortText NothingSentText();

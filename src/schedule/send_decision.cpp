@@ -15,7 +15,9 @@ void SetText(ShortText& text, std::string_view value) {
   AppendText(text, value);
 }
 
-constexpr SendDecision Send(SendReason reason) { return {true, reason, 0}; }
+constexpr SendDecision Send(SendReason reason) {
+  return {true, reason, 0};
+}
 
 }  // namespace
 
@@ -42,10 +44,11 @@ SendDecision DecideSend(const RunMemory* memory, const ThisRun& run) {
   return {false, SendReason::kBackingOff, over};
 }
 
-void RememberThisRun(RunMemory& memory, bool remembered, const SendDecision& decision, const ThisRun& run,
-                     Outcome outcome, std::int32_t code) {
+void RememberThisRun(RunMemory& memory, bool remembered, const SendDecision& decision,
+                     const ThisRun& run, Outcome outcome, std::int32_t code) {
   // A change of address, account, server or settings ends a back-off at once.
-  const UtcSeconds backoff = remembered && decision.reason != SendReason::kChanged ? memory.backoff : 0;
+  const UtcSeconds backoff =
+      remembered && decision.reason != SendReason::kChanged ? memory.backoff : 0;
   if (!remembered) memory.updated_at = 0;
   SetText(memory.address, run.address);
   SetText(memory.account, run.account);
@@ -64,7 +67,9 @@ void RememberThisRun(RunMemory& memory, bool remembered, const SendDecision& dec
       break;
     case Outcome::kRefused:
     case Outcome::kHttpError:
-      memory.backoff = backoff == 0 ? kFirstBackoff : (backoff >= kLongestBackoff / 2 ? kLongestBackoff : 2 * backoff);
+      memory.backoff = backoff == 0
+                           ? kFirstBackoff
+                           : (backoff >= kLongestBackoff / 2 ? kLongestBackoff : 2 * backoff);
       break;
   }
 }
@@ -77,7 +82,8 @@ ShortText NothingSentLine(const RunMemory& memory, const SendDecision& decision)
     AppendText(line, "; a refresh is due at ");
   } else {
     const bool refused = memory.outcome == Outcome::kRefused;
-    AppendText(line, refused ? "the service refused the update (return code " : "the service answered HTTP error code ");
+    AppendText(line, refused ? "the service refused the update (return code "
+                             : "the service answered HTTP error code ");
     AppendText(line, IntToText(memory.code).View());
     AppendText(line, refused ? ") at " : " at ");
     AppendText(line, UtcText(memory.requested_at).View());

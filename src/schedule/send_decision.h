@@ -21,14 +21,14 @@ struct ThisRun {
 };
 
 enum class SendReason : std::uint8_t {
-  kNoMemory,       // send: nothing (readable) remembered
-  kChanged,        // send: the address, account, server or settings differ
-  kClockSetBack,   // send: a remembered time lies in the future
-  kNeverReached,   // send: the last run could not connect
-  kRefreshDue,     // send: the last update is 28 days old
-  kBackoffOver,    // send: the wait after a refusal or an HTTP error has passed
-  kUnchanged,      // nothing: updated, and nothing changed since
-  kBackingOff,     // nothing: refused or failed, and the wait goes on
+  kNoMemory,      // send: nothing (readable) remembered
+  kChanged,       // send: the address, account, server or settings differ
+  kClockSetBack,  // send: a remembered time lies in the future
+  kNeverReached,  // send: the last run could not connect
+  kRefreshDue,    // send: the last update is 28 days old
+  kBackoffOver,   // send: the wait after a refusal or an HTTP error has passed
+  kUnchanged,     // nothing: updated, and nothing changed since
+  kBackingOff,    // nothing: refused or failed, and the wait goes on
 };
 
 struct SendDecision {
@@ -42,8 +42,8 @@ SendDecision DecideSend(const RunMemory* memory, const ThisRun& run);
 
 // Turns the memory into what a run that sent leaves behind for the next, given
 // how its request ended; `remembered` says whether it held one before.
-void RememberThisRun(RunMemory& memory, bool remembered, const SendDecision& decision, const ThisRun& run,
-                     Outcome outcome, std::int32_t code);
+void RememberThisRun(RunMemory& memory, bool remembered, const SendDecision& decision,
+                     const ThisRun& run, Outcome outcome, std::int32_t code);
 
 // The report line of a run that sends nothing: why, and until when.
 ShortText NothingSentLine(const RunMemory& memory, const SendDecision& decision);

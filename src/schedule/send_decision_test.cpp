@@ -34,7 +34,9 @@ RunMemory Failed(Outcome outcome, std::int32_t code, UtcSeconds backoff) {
   return memory;
 }
 
-ThisRun RunAt(UtcSeconds after) { return {"192.0.2.10", "demo", "update.quorval.net", 77, kThen + after}; }
+ThisRun RunAt(UtcSeconds after) {
+  return {"192.0.2.10", "demo", "update.quorval.net", 77, kThen + after};
+}
 
 template <typename Change>
 ThisRun RunWith(UtcSeconds after, Change change) {
@@ -59,34 +61,40 @@ TEST(SendDecision, SendsOnAChangeARefreshOrAnEndedBackoffAndOtherwiseSaysWhyNot)
        "a refresh is due at 2027-01-20 20:21:07 UTC"},
       {"another address", Updated(), RunWith(600, [](ThisRun& r) { r.address = "192.0.2.11"; }),
        SendReason::kChanged, ""},
-      {"another account", Updated(), RunWith(600, [](ThisRun& r) { r.account = "demo2"; }), SendReason::kChanged, ""},
-      {"another server", Updated(), RunWith(600, [](ThisRun& r) { r.server = "127.0.0.1"; }), SendReason::kChanged, ""},
-      {"other settings", Updated(), RunWith(600, [](ThisRun& r) { r.settings_digest = 78; }), SendReason::kChanged, ""},
+      {"another account", Updated(), RunWith(600, [](ThisRun& r) { r.account = "demo2"; }),
+       SendReason::kChanged, ""},
+      {"another server", Updated(), RunWith(600, [](ThisRun& r) { r.server = "127.0.0.1"; }),
+       SendReason::kChanged, ""},
+      {"other settings", Updated(), RunWith(600, [](ThisRun& r) { r.settings_digest = 78; }),
+       SendReason::kChanged, ""},
       {"a second before the refresh", Updated(), RunAt(kRefreshAfter - 1), SendReason::kUnchanged,
        "Nothing sent: the address is unchanged since the update at 2026-12-23 20:21:07 UTC; "
        "a refresh is due at 2027-01-20 20:21:07 UTC"},
       {"28 days after the update", Updated(), RunAt(kRefreshAfter), SendReason::kRefreshDue, ""},
       {"the clock set back before the update", Updated(), RunAt(-1), SendReason::kClockSetBack, ""},
-      {"the clock set back before the request", Failed(Outcome::kRefused, 1011, kFirstBackoff), RunAt(-60),
-       SendReason::kClockSetBack, ""},
-      {"the last run could not connect", Failed(Outcome::kConnectFailed, 0, 0), RunAt(60), SendReason::kNeverReached, ""},
-      {"within the back-off of a refusal", Failed(Outcome::kRefused, 1011, kFirstBackoff), RunAt(kFirstBackoff - 1),
-       SendReason::kBackingOff,
-       "Nothing sent: the service refused the update (return code 1011) at 2026-12-23 20:21:07 UTC; "
+      {"the clock set back before the request", Failed(Outcome::kRefused, 1011, kFirstBackoff),
+       RunAt(-60), SendReason::kClockSetBack, ""},
+      {"the last run could not connect", Failed(Outcome::kConnectFailed, 0, 0), RunAt(60),
+       SendReason::kNeverReached, ""},
+      {"within the back-off of a refusal", Failed(Outcome::kRefused, 1011, kFirstBackoff),
+       RunAt(kFirstBackoff - 1), SendReason::kBackingOff,
+       "Nothing sent: the service refused the update (return code 1011) at 2026-12-23 20:21:07 "
+       "UTC; "
        "the next try is at 2026-12-23 20:51:07 UTC"},
-      {"the back-off of a refusal over", Failed(Outcome::kRefused, 1011, kFirstBackoff), RunAt(kFirstBackoff),
-       SendReason::kBackoffOver, ""},
-      {"within the back-off of an HTTP error", Failed(Outcome::kHttpError, 500, 2 * kHour), RunAt(kHour),
-       SendReason::kBackingOff,
+      {"the back-off of a refusal over", Failed(Outcome::kRefused, 1011, kFirstBackoff),
+       RunAt(kFirstBackoff), SendReason::kBackoffOver, ""},
+      {"within the back-off of an HTTP error", Failed(Outcome::kHttpError, 500, 2 * kHour),
+       RunAt(kHour), SendReason::kBackingOff,
        "Nothing sent: the service answered HTTP error code 500 at 2026-12-23 20:21:07 UTC; "
        "the next try is at 2026-12-23 22:21:07 UTC"},
       {"an unknown return code backs off", Failed(Outcome::kRefused, 0, kFirstBackoff), RunAt(60),
        SendReason::kBackingOff,
        "Nothing sent: the service refused the update (return code 0) at 2026-12-23 20:21:07 UTC; "
        "the next try is at 2026-12-23 20:51:07 UTC"},
-      {"a refusal 28 days after the last update still backs off", Failed(Outcome::kRefused, 1011, kFirstBackoff),
-       RunAt(60), SendReason::kBackingOff,
-       "Nothing sent: the service refused the update (return code 1011) at 2026-12-23 20:21:07 UTC; "
+      {"a refusal 28 days after the last update still backs off",
+       Failed(Outcome::kRefused, 1011, kFirstBackoff), RunAt(60), SendReason::kBackingOff,
+       "Nothing sent: the service refused the update (return code 1011) at 2026-12-23 20:21:07 "
+       "UTC; "
        "the next try is at 2026-12-23 20:51:07 UTC"},
       {"a new password ends the back-off", Failed(Outcome::kRefused, 1011, kLongestBackoff),
        RunWith(60, [](ThisRun& r) { r.settings_digest = 78; }), SendReason::kChanged, ""},
@@ -120,17 +128,18 @@ TEST(SendDecision, TheBackoffStartsAtHalfAnHourDoublesToADayAndEndsWithAChangeOr
       {"a refusal after an update", Updated(), later, Outcome::kRefused, kThen, kFirstBackoff},
       {"a second refusal", Failed(Outcome::kRefused, 1011, kFirstBackoff), later, Outcome::kRefused,
        kLongAgo, 2 * kFirstBackoff},
-      {"an HTTP error after a refusal", Failed(Outcome::kRefused, 1011, 4 * kHour), later, Outcome::kHttpError,
-       kLongAgo, 8 * kHour},
-      {"the longest back-off", Failed(Outcome::kHttpError, 500, 16 * kHour), later, Outcome::kHttpError,
-       kLongAgo, kLongestBackoff},
-      {"it stays at a day", Failed(Outcome::kHttpError, 500, kLongestBackoff), later, Outcome::kHttpError,
-       kLongAgo, kLongestBackoff},
+      {"an HTTP error after a refusal", Failed(Outcome::kRefused, 1011, 4 * kHour), later,
+       Outcome::kHttpError, kLongAgo, 8 * kHour},
+      {"the longest back-off", Failed(Outcome::kHttpError, 500, 16 * kHour), later,
+       Outcome::kHttpError, kLongAgo, kLongestBackoff},
+      {"it stays at a day", Failed(Outcome::kHttpError, 500, kLongestBackoff), later,
+       Outcome::kHttpError, kLongAgo, kLongestBackoff},
       {"a failed connection keeps the back-off", Failed(Outcome::kRefused, 1011, 4 * kHour), later,
        Outcome::kConnectFailed, kLongAgo, 4 * kHour},
-      {"an update ends it", Failed(Outcome::kRefused, 1011, 4 * kHour), later, Outcome::kUpdated, later.now, 0},
-      {"a change ends it", Failed(Outcome::kRefused, 1011, 4 * kHour), changed, Outcome::kRefused, kLongAgo,
-       kFirstBackoff},
+      {"an update ends it", Failed(Outcome::kRefused, 1011, 4 * kHour), later, Outcome::kUpdated,
+       later.now, 0},
+      {"a change ends it", Failed(Outcome::kRefused, 1011, 4 * kHour), changed, Outcome::kRefused,
+       kLongAgo, kFirstBackoff},
   };
   for (const AfterCase& c : cases) {
     const RunMemory* memory = c.memory ? &*c.memory : nullptr;
@@ -154,7 +163,8 @@ TEST(SettingsDigest, EveryByteOfThePasswordAndEveryBoundaryCounts) {
     other[at] = static_cast<char>(other[at] ^ 1);
     EXPECT_NE(SettingsDigest(salt, {"demo", other, "0"}), digest) << "byte " << at;
   }
-  EXPECT_NE(SettingsDigest(salt, {"demos", password.substr(1), "0"}), digest);  // a byte moved across
+  EXPECT_NE(SettingsDigest(salt, {"demos", password.substr(1), "0"}),
+            digest);  // a byte moved across
   EXPECT_NE(SettingsDigest(salt, {"demo", password, "1"}), digest);
   SipKey other_salt = salt;
   other_salt.bytes[0] = 0;

@@ -19,13 +19,13 @@ char folder_name[kFolderNameMost + 1];
 int folder = -1;
 int folder_error = 0;
 
-// A file's twin of the same name and another ending, in a buffer of the caller's.
-const char* TwinName(const char* name, const char* ending, char (&buffer)[64]) {
+// The name of a file's new twin, written before it takes the file's place, in
+// a buffer of the caller's.
+const char* NewTwinName(const char* name, char (&buffer)[64]) {
   const std::size_t length = std::strlen(name);
-  const std::size_t tail = std::strlen(ending) + 1;
-  if (length + tail > sizeof buffer) return nullptr;
+  if (length + sizeof ".new" > sizeof buffer) return nullptr;
   std::memcpy(buffer, name, length);
-  std::memcpy(buffer + length, ending, tail);
+  std::memcpy(buffer + length, ".new", sizeof ".new");
   return buffer;
 }
 
@@ -45,7 +45,8 @@ bool WriteAll(int fd, std::string_view bytes, StateFault& fault) {
 // The new file written whole and on the disk, under its temporary name.
 bool WriteTemporary(const char* temporary, std::string_view bytes, StateFault& fault) {
   ::unlinkat(folder, temporary, 0);  // a twin left by a run that was stopped
-  const int fd = Sys.openat(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd =
+      Sys.openat(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     fault = {"creating", errno};
     return false;
@@ -63,7 +64,8 @@ bool WriteTemporary(const char* temporary, std::string_view bytes, StateFault& f
 }
 
 // The new bytes under the file's name, by way of a temporary twin.
-bool WriteAndRename(const char* name, const char* fresh, std::string_view bytes, StateFault& fault) {
+bool WriteAndRename(const char* name, const char* fresh, std::string_view bytes,
+                    StateFault& fault) {
   if (!WriteTemporary(fresh, bytes, fault)) {
     ::unlinkat(folder, fresh, 0);
     return false;
@@ -82,7 +84,8 @@ bool OpenStateFolder() {
   const char* named = std::getenv("STATE_DIRECTORY");
   if (named == nullptr) return false;
   const char* colon = std::strchr(named, ':');
-  const std::size_t length = colon != nullptr ? static_cast<std::size_t>(colon - named) : std::strlen(named);
+  const std::size_t length =
+      colon != nullptr ? static_cast<std::size_t>(colon - named) : std::strlen(named);
   if (length == 0) return false;
   if (folder >= 0) ::close(folder);  // a test names another folder
   folder = -1;
@@ -97,10 +100,13 @@ bool OpenStateFolder() {
   return true;
 }
 
-std::string_view StateFolderName() { return folder_name; }
+std::string_view StateFolderName() {
+  return folder_name;
+}
 
 int ReadStateFile(const char* name, unsigned char* buffer, int most) {
-  const int fd = Sys.openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  const int fd =
+      Sys.openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) return -1;
   struct stat status {};
   int total = 0;
@@ -109,7 +115,8 @@ int ReadStateFile(const char* name, unsigned char* buffer, int most) {
   while (whole && total <= most) {
     unsigned char spill = 0;
     unsigned char* into = total < most ? buffer + total : &spill;
-    const ssize_t count = ::read(fd, into, total < most ? static_cast<std::size_t>(most - total) : 1);
+    const ssize_t count =
+        ::read(fd, into, total < most ? static_cast<std::size_t>(most - total) : 1);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       whole = count == 0;
@@ -121,22 +128,24 @@ int ReadStateFile(const char* name, unsigned char* buffer, int most) {
   return whole && total <= most ? total : -1;
 }
 
-
 // The rename is on the disk only once the folder is. When that flush fails,
 // the old bytes are put back (or the new file taken away), so that the memory
 // stays what it was, as the message promises: the next run sends again.
-bool ReplaceStateFile(const char* name, std::string_view bytes, const std::string_view* previous, StateFault& fault) {
+bool ReplaceStateFile(const char* name, std::string_view bytes, const std::string_view* previous,
+                      StateFault& fault) {
   char buffer[64];
-  const char* fresh = TwinName(name, ".new", buffer);
+  const char* fresh = NewTwinName(name, buffer);
   if (folder < 0 || fresh == nullptr) {
-    fault = folder < 0 ? StateFault{"opening the folder", folder_error} : StateFault{"naming", ENAMETOOLONG};
+    fault = folder < 0 ? StateFault{"opening the folder", folder_error}
+                       : StateFault{"naming", ENAMETOOLONG};
     return false;
   }
   if (!WriteAndRename(name, fresh, bytes, fault)) return false;
   if (Sys.fsync(folder) == 0) return true;
   fault = {"flushing the folder", errno};
   StateFault ignored;
-  if (previous == nullptr || !WriteAndRename(name, fresh, *previous, ignored)) ::unlinkat(folder, name, 0);
+  if (previous == nullptr || !WriteAndRename(name, fresh, *previous, ignored))
+    ::unlinkat(folder, name, 0);
   return false;
 }
 

@@ -32,7 +32,8 @@ std::string Contents(const fs::path& path) {
 class StateFolderTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("quorval-state-" + std::to_string(std::random_device()()));
+    folder_ =
+        fs::temp_directory_path() / ("quorval-state-" + std::to_string(std::random_device()()));
     fs::create_directories(folder_);
     Name(folder_.string());
   }
@@ -50,12 +51,15 @@ class StateFolderTest : public testing::Test {
   static std::string Read(const char* name, int most = 64) {
     unsigned char buffer[64];
     const int length = ReadStateFile(name, buffer, most);
-    return length < 0 ? "(none)" : std::string(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(length));
+    return length < 0
+               ? "(none)"
+               : std::string(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(length));
   }
   // The folder's file names, sorted.
   std::string Names() const {
     std::string names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names += entry.path().filename().string() + " ";
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names += entry.path().filename().string() + " ";
     return names;
   }
   fs::path folder_;
@@ -197,14 +201,16 @@ TEST_F(StateFolderTest, EveryFailedStepLeavesTheOldFileByteForByte) {
       EXPECT_STREQ(fault.step, c.step) << c.what;
       EXPECT_EQ(fault.error, c.error) << c.what;
       const std::string left = had_old ? "old memory" : "(none)";
-      EXPECT_EQ(Read("state"), should ? memory : left) << c.what << (had_old ? "" : ", no old file");
+      EXPECT_EQ(Read("state"), should ? memory : left)
+          << c.what << (had_old ? "" : ", no old file");
       EXPECT_EQ(Names(), should || had_old ? "state " : "") << c.what;
     }
   }
 }
 
 TEST(WallClock, IsTheTimeOfDay) {
-  EXPECT_NEAR(static_cast<double>(WallClockSeconds()), static_cast<double>(std::time(nullptr)), 2.0);
+  EXPECT_NEAR(static_cast<double>(WallClockSeconds()), static_cast<double>(std::time(nullptr)),
+              2.0);
 }
 
 TEST(RandomBytes, DifferEachTime) {
@@ -212,7 +218,8 @@ TEST(RandomBytes, DifferEachTime) {
   unsigned char second[16] = {};
   ASSERT_TRUE(MakeRandomBytes(first, 16));
   ASSERT_TRUE(MakeRandomBytes(second, 16));
-  EXPECT_NE(std::string(reinterpret_cast<char*>(first), 16), std::string(reinterpret_cast<char*>(second), 16));
+  EXPECT_NE(std::string(reinterpret_cast<char*>(first), 16),
+            std::string(reinterpret_cast<char*>(second), 16));
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 #include "schedule/state_folder.h"
 
-extern "C" BOOLEAN NTAPI SystemFunction036(PVOID buffer, ULONG length);  // RtlGenRandom, in ADVAPI32
+extern "C" BOOLEAN NTAPI SystemFunction036(PVOID buffer,
+                                           ULONG length);  // RtlGenRandom, in ADVAPI32
 
 namespace {
 
@@ -35,7 +36,8 @@ const wchar_t* PathOf(const char* name, const char* ending, wchar_t (&path)[kFol
 bool WriteAll(HANDLE file, std::string_view bytes, StateFault& fault) {
   while (!bytes.empty()) {
     DWORD written = 0;
-    if (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) == 0 || written == 0) {
+    if (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) == 0 ||
+        written == 0) {
       fault = {"writing", static_cast<int>(GetLastError())};
       return false;
     }
@@ -52,29 +54,34 @@ bool OpenStateFolder() {
   folder_too_long = length > kFolderNameMost;
   folder_length = folder_too_long ? 0 : length;
   if (!folder_too_long) {
-    WideCharToMultiByte(CP_UTF8, 0, folder, static_cast<int>(length), folder_name, sizeof folder_name - 1,
-                        nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, folder, static_cast<int>(length), folder_name,
+                        sizeof folder_name - 1, nullptr, nullptr);
   }
   return true;
 }
 
-std::string_view StateFolderName() { return folder_name; }
+std::string_view StateFolderName() {
+  return folder_name;
+}
 
 int ReadStateFile(const char* name, unsigned char* buffer, int most) {
   wchar_t path[kFolderNameMost + 80];
   if (folder_too_long || PathOf(name, "", path) == nullptr) return -1;
   // A reparse point (a link) is opened as itself, and is then no plain file.
-  const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE file =
+      CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return -1;
   BY_HANDLE_FILE_INFORMATION information{};
   int total = -1;
   if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) != 0 &&
-      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+          0 &&
       information.nFileSizeHigh == 0 && information.nFileSizeLow <= static_cast<DWORD>(most)) {
     DWORD count = 0;
     total = 0;
-    while (total < most && ReadFile(file, buffer + total, static_cast<DWORD>(most - total), &count, nullptr) != 0 &&
+    while (total < most &&
+           ReadFile(file, buffer + total, static_cast<DWORD>(most - total), &count, nullptr) != 0 &&
            count > 0) {
       total += static_cast<int>(count);
     }
@@ -88,15 +95,17 @@ int ReadStateFile(const char* name, unsigned char* buffer, int most) {
 
 // MoveFileExW with MOVEFILE_WRITE_THROUGH returns once the rename is on the
 // disk: there is no folder to flush afterwards, and nothing to put back.
-bool ReplaceStateFile(const char* name, std::string_view bytes, const std::string_view* /*previous*/,
-                      StateFault& fault) {
+bool ReplaceStateFile(const char* name, std::string_view bytes,
+                      const std::string_view* /*previous*/, StateFault& fault) {
   wchar_t path[kFolderNameMost + 80];
   wchar_t fresh[kFolderNameMost + 80];
-  if (folder_too_long || PathOf(name, "", path) == nullptr || PathOf(name, ".new", fresh) == nullptr) {
+  if (folder_too_long || PathOf(name, "", path) == nullptr ||
+      PathOf(name, ".new", fresh) == nullptr) {
     fault = {"naming", ERROR_FILENAME_EXCED_RANGE};
     return false;
   }
-  const HANDLE file = CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     fault = {"creating", static_cast<int>(GetLastError())};
     return false;
@@ -107,7 +116,8 @@ bool ReplaceStateFile(const char* name, std::string_view bytes, const std::strin
     written = false;
   }
   CloseHandle(file);
-  if (written && MoveFileExW(fresh, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+  if (written &&
+      MoveFileExW(fresh, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
     fault = {"renaming", static_cast<int>(GetLastError())};
     written = false;
   }
@@ -122,7 +132,8 @@ bool MakeRandomBytes(unsigned char* bytes, int count) {
 UtcSeconds WallClockSeconds() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  const std::uint64_t ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
   constexpr std::uint64_t kTicksTo1970 = 116444736000000000ULL;  // 100 ns ticks from 1601
   return static_cast<UtcSeconds>((ticks - kTicksTo1970) / 10000000ULL);
 }

@@ -16,7 +16,8 @@ CivilDate DateOfDay(std::int64_t days) {
   const std::int64_t day_of_era = days - era * 146097;
   const std::int64_t year_of_era =
       (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const std::int64_t month_index = (5 * day_of_year + 2) / 153;  // 0 for March
   const int day = static_cast<int>(day_of_year - (153 * month_index + 2) / 5 + 1);
   const int month = static_cast<int>(month_index < 10 ? month_index + 3 : month_index - 9);
@@ -25,7 +26,8 @@ CivilDate DateOfDay(std::int64_t days) {
 
 // Writes the value's last `width` digits into the text from `at` on.
 void PutDigits(ShortText& text, int at, std::int64_t value, int width) {
-  for (int i = at + width - 1; i >= at; --i, value /= 10) text.bytes[i] = static_cast<unsigned char>('0' + value % 10);
+  for (int i = at + width - 1; i >= at; --i, value /= 10)
+    text.bytes[i] = static_cast<unsigned char>('0' + value % 10);
 }
 
 }  // namespace

@@ -46,7 +46,10 @@ class ScheduledRun : public ServiceTest {
     return windows;
   }
   RunOptions Options(const std::string& host = "127.0.0.1") const {
-    return {{host}, Output::kPipe, std::chrono::milliseconds(30000), {"STATE_DIRECTORY=" + Named(state_.Path())}};
+    return {{host},
+            Output::kPipe,
+            std::chrono::milliseconds(30000),
+            {"STATE_DIRECTORY=" + Named(state_.Path())}};
   }
 
   // A run that must reach the service, and one that must not.
@@ -69,7 +72,8 @@ class ScheduledRun : public ServiceTest {
 
   RunMemory Memory() const {
     RunMemory memory;
-    EXPECT_TRUE(ParseMemory(Contents(fs::path(state_.Path()) / "state"), memory)) << "no memory kept";
+    EXPECT_TRUE(ParseMemory(Contents(fs::path(state_.Path()) / "state"), memory))
+        << "no memory kept";
     return memory;
   }
   // The remembered times moved back, as if the runs had been that long ago.
@@ -104,7 +108,8 @@ TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
   const RunResult second = SendsNothing(kDemo);
   ExpectNothingSent("the address is unchanged");
   EXPECT_EQ(lines_[4], kBullet + "Nothing sent: the address is unchanged since the update at " +
-                           std::string(UtcText(memory.updated_at).View()) + "; a refresh is due at " +
+                           std::string(UtcText(memory.updated_at).View()) +
+                           "; a refresh is due at " +
                            std::string(UtcText(memory.updated_at + kRefreshAfter).View()))
       << second.out;
   // The opening is the sending run's, byte for byte.
@@ -131,7 +136,8 @@ TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
   std::vector<std::string> lines;
   ASSERT_TRUE(SplitLines(logged.out, lines, "\n")) << logged.out;
   ASSERT_EQ(lines.size(), 6U) << logged.out;
-  EXPECT_EQ(lines[4].rfind("<6>\xE2\x96\xA0 Nothing sent: the address is unchanged", 0), 0U) << lines[4];
+  EXPECT_EQ(lines[4].rfind("<6>\xE2\x96\xA0 Nothing sent: the address is unchanged", 0), 0U)
+      << lines[4];
   EXPECT_EQ(lines[5], "<6>\xE2\x96\xA0 Done.");
 }
 
@@ -152,7 +158,8 @@ TEST_F(ScheduledRun, AnotherAccountPasswordOrServerOrAnOldUpdateSendsAgain) {
   MoveBack(60);
   Sends(kDemo);  // 28 days after the update: a refresh
   SendsNothing(kDemo);
-  Sends("username: demo\npassword: demo-password\nuseip#: 00\n");  // the same address, by other settings
+  Sends("username: demo\npassword: demo-password\nuseip#: 00\n");  // the same address, by other
+                                                                   // settings
   EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
 }
 
@@ -187,7 +194,8 @@ TEST_F(ScheduledRun, ARunThatCouldNotConnectIsTriedAgainAtOnce) {
     const RunResult result = RunProgram(work_, Options("127.0.0.3"));
     ASSERT_TRUE(SplitLines(result.out, lines_));
     ASSERT_EQ(lines_.size(), 7U) << result.out;
-    EXPECT_EQ(lines_[5], kBullet + "Connection failed (Unable to connect (Connection refused)).") << run;
+    EXPECT_EQ(lines_[5], kBullet + "Connection failed (Unable to connect (Connection refused)).")
+        << run;
   }
   Sends(kDemo);
 }
@@ -203,7 +211,8 @@ TEST_F(ScheduledRun, AStateFolderThatIsNotThereChangesNothingButOneLineOnStandar
     const RunResult result = RunIn(work_, {}, options);
     EXPECT_TRUE(served_) << run;
     EXPECT_EQ(result.out, without.out) << run;
-    EXPECT_EQ(result.err.find("the state could not be kept in "), result.err.find(": ") + 2) << result.err;
+    EXPECT_EQ(result.err.find("the state could not be kept in "), result.err.find(": ") + 2)
+        << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     EXPECT_NE(result.err.find("; the next run sends again\n"), std::string::npos) << result.err;
   }

@@ -24,7 +24,8 @@ TEST_F(ServiceTest, EveryLineEndKeepsThePasswordInItsOwnField) {
       {"mixed", "username: alice\npassword: s3cret-pw\r\nuseip#: 0\r"},
       {"LF CR", "username: alice\n\rpassword: s3cret-pw\n\r"},
       {"password first, no last line end", "password: s3cret-pw\nusername: alice"},
-      {"after a long comment", "; " + std::string(300, 'c') + "\nusername: alice\npassword: s3cret-pw\n"},
+      {"after a long comment",
+       "; " + std::string(300, 'c') + "\nusername: alice\npassword: s3cret-pw\n"},
       {"a here-document with a blank line", "username: alice\n\npassword: s3cret-pw\n\n"},
   };
   for (const SettingsCase& c : cases) {
