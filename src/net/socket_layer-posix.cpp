@@ -44,11 +44,22 @@ int BoundedConnect(int fd, const sockaddr_in& address, std::int32_t bound_ms) {
   const int ready = WaitFor(fd, POLLOUT, bound_ms);
   if (ready < 0) return RecordFailure(errno);
   if (ready == 0) return RecordFailure(ETIMEDOUT);
-  int error = 0;
-  socklen_t length = sizeof error;
-  result = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-  if (result != 0) return RecordFailure(errno);
-  return error == 0 ? 0 : RecordFailure(error);
+  // A second connect() tells how the first one ended: EISCONN once connected,
+  // else its error, as SO_ERROR would. qemu's user-mode emulation hands
+  // SO_ERROR on in the host's numbering, which is not that of MIPS; it
+  // translates a call's own error.
+  result = Sys.connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  return result == 0 || errno == EISCONN ? 0 : RecordFailure(errno);
+}
+
+// The callers give the Windows Sockets numbers, which most Linux processors
+// share; MIPS numbers its socket types the other way round (a stream is 2).
+int PlatformSocketType(std::uint16_t type) {
+  constexpr std::uint16_t kStream = 1;
+  constexpr std::uint16_t kDatagram = 2;
+  if (type == kStream) return SOCK_STREAM;
+  if (type == kDatagram) return SOCK_DGRAM;
+  return type;
 }
 
 }  // namespace
@@ -61,7 +72,7 @@ void EndSocketUse() {}
 std::int32_t LastSocketError() { return last_error; }
 
 SocketHandle SocketCreate(std::uint16_t family, std::uint16_t type, std::uint16_t protocol) {
-  const int fd = Sys.socket(family, type | SOCK_CLOEXEC, protocol);
+  const int fd = Sys.socket(family, PlatformSocketType(type) | SOCK_CLOEXEC, protocol);
   if (fd < 0) {
     RecordFailure(errno);
     return kInvalidSocket;
