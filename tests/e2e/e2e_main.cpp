@@ -1,7 +1,8 @@
 // The end-to-end suite runs one program, named on its command line, as a user
 // would run it: --program=FILE, each word in front of it (an emulator) as
-// --launcher=WORD, and --windows for the Windows build. A program or launcher
-// that is not there fails the run: no other program is ever taken instead.
+// --launcher=WORD, --windows for the Windows build and --musl for a static
+// one. A program or launcher that is not there fails the run: no other
+// program is ever taken instead.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     if (TakeOption(argv[i], "--program=", value)) program.program = value;
     if (TakeOption(argv[i], "--launcher=", value)) program.launcher.push_back(value);
     if (std::strcmp(argv[i], "--windows") == 0) program.windows = true;
+    if (std::strcmp(argv[i], "--musl") == 0) program.musl = true;
   }
   SetProgramUnderTest(program);
   // Listing the tests runs nothing, and needs neither the program nor a namespace.

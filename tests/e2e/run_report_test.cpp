@@ -110,10 +110,14 @@ struct BulletCase {
 };
 
 // A terminal with a UTF-8 locale is shown the square that the byte 254 stands
-// for; where the locale cannot be set, the bullet stays the byte, as in a pipe.
+// for; in the C locale, or where the locale cannot be set, the bullet stays
+// the byte, as in a pipe. glibc cannot set a locale that is not installed;
+// to musl, which has no locale files, every name but C and POSIX is UTF-8.
 TEST(RunReport, TheBulletOnATerminalFollowsItsLocale) {
   if (TargetIsWindows()) GTEST_SKIP() << "the Windows program writes the byte 254 to every console";
-  const BulletCase cases[] = {{"C.UTF-8", "\xE2\x96\xA0 "}, {"xx_XX.UTF-8", "\xFE "}};
+  const std::string square = "\xE2\x96\xA0 ";
+  const BulletCase cases[] = {
+      {"C.UTF-8", square}, {"C", "\xFE "}, {"xx_XX.UTF-8", TargetIsMusl() ? square : "\xFE "}};
   for (const BulletCase& c : cases) {
     WorkDirectory directory;
     const RunResult result = RunProgram(

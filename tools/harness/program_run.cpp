@@ -204,6 +204,8 @@ void SetProgramUnderTest(const ProgramUnderTest& program) { program_under_test =
 
 bool TargetIsWindows() { return program_under_test.windows; }
 
+bool TargetIsMusl() { return program_under_test.musl; }
+
 std::string ReportedHostName() {
   char name[256] = {};
   ::gethostname(name, sizeof name - 1);

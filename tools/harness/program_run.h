@@ -64,15 +64,18 @@ RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options);
 void RunProgramPlainly(const std::vector<std::string>& words);
 
 // Which program the runs start, behind which launcher (wine, qemu), and
-// whether it is the Windows build.
+// whether it is the Windows build or a static one on musl.
 struct ProgramUnderTest {
   std::string program;
   std::vector<std::string> launcher;
   bool windows = false;
+  bool musl = false;
 };
 void SetProgramUnderTest(const ProgramUnderTest& program);
 
 bool TargetIsWindows();
+// musl keeps no locales: every locale but C and POSIX is UTF-8 to it.
+bool TargetIsMusl();
 
 // The host name the program reports for this machine: its own, or "amnesiac".
 std::string ReportedHostName();
