@@ -1,8 +1,6 @@
 #include "client/fault.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "client/console.h"
 #include "client/process.h"
@@ -17,39 +15,21 @@ std::string_view BaseName(std::string_view path) {
   return path;
 }
 
-// A report in a buffer of its own size, cut where the buffer is full and
-// always ended by a zero. The program formats no other text this way, so it
-// carries no printf.
-class ReportBuffer {
- public:
-  ReportBuffer(char* bytes, int size) : bytes_(bytes), room_(size > 0 ? size - 1 : 0) {
-    if (size > 0) bytes_[0] = '\0';
-  }
-  ReportBuffer& operator<<(std::string_view text) {
-    const int taken = std::min(room_ - length_, static_cast<int>(text.size()));
-    std::memcpy(bytes_ + length_, text.data(), static_cast<std::size_t>(taken));
-    length_ += taken;
-    bytes_[length_] = '\0';
-    return *this;
-  }
-  int Length() const { return length_; }
-
- private:
-  char* bytes_;
-  int room_;
-  int length_ = 0;
-};
-
 }  // namespace
 
+// Joined piece by piece, cut where the buffer is full and ended by a zero:
+// the program carries no printf.
 int FormatFaultReport(char* report, int size, std::string_view program, std::string_view what,
                       int error_code, std::string_view error_text, SourcePlace place) {
   if (size <= 0) return 0;
-  ReportBuffer out(report, size);
-  out << program << ": input/output error " << what << " at " << BaseName(place.file) << ":"
-      << IntToText(static_cast<std::int32_t>(place.line)).View() << ": " << error_text << " ("
-      << IntToText(error_code).View() << ")\n";
-  return out.Length();
+  const ShortText line = IntToText(static_cast<std::int32_t>(place.line));
+  const ShortText code = IntToText(error_code);
+  const std::size_t length = AppendPieces(
+      report, static_cast<std::size_t>(size - 1), 0,
+      {program, ": input/output error ", what, " at ", BaseName(place.file), ":", line.View(), ": ",
+       error_text, " (", code.View(), ")\n"});
+  report[length] = '\0';
+  return static_cast<int>(length);
 }
 
 void FailRun(std::string_view what, int error_code, const char* file, unsigned line) {

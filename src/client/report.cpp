@@ -4,6 +4,7 @@
 
 #include "client/console.h"
 #include "client/fault.h"
+#include "text/short_text.h"
 
 namespace {
 
@@ -22,15 +23,9 @@ void WriteLine(LineHead head, std::initializer_list<std::string_view> pieces, co
                unsigned line_number) {
   const std::string_view line_end = TheConsoleForm().line_end;
   char line[kLineCapacity];
-  std::size_t length = 0;
-  const auto add = [&](std::string_view piece) {
-    const std::size_t taken = std::min(piece.size(), kLineCapacity - kLineEndRoom - length);
-    std::copy_n(piece.data(), taken, line + length);  // an empty piece may have no data
-    length += taken;
-  };
-  add(head.prefix);
-  add(head.bullet);
-  for (const std::string_view piece : pieces) add(piece);
+  constexpr std::size_t kRoom = kLineCapacity - kLineEndRoom;
+  std::size_t length = AppendPieces(line, kRoom, 0, {head.prefix, head.bullet});
+  length = AppendPieces(line, kRoom, length, pieces);
   // Room for the line end (CR LF, or LF alone) is always kept.
   const std::size_t end_length = std::min(line_end.size(), kLineEndRoom);
   std::copy_n(line_end.data(), end_length, line + length);

@@ -15,6 +15,16 @@ void AppendText(ShortText& text, std::string_view tail) {
   text.length = static_cast<std::uint8_t>(text.length + taken);
 }
 
+std::size_t AppendPieces(char* buffer, std::size_t capacity, std::size_t length,
+                         std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) {
+    const std::size_t taken = std::min(piece.size(), capacity - length);
+    std::copy_n(piece.data(), taken, buffer + length);  // an empty piece may have no data
+    length += taken;
+  }
+  return length;
+}
+
 ShortText SubText(const ShortText& text, std::int32_t position, std::int32_t count) {
   if (position <= 0) position = 1;
   if (position > text.length) return {};

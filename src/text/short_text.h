@@ -2,7 +2,9 @@
 // 1-based positions, byte-wise and case-sensitive, never on the heap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <type_traits>
 
@@ -38,6 +40,12 @@ inline std::string_view TextView(const char* text) { return text; }
 
 // Appends to a text, keeping its first 255 bytes.
 void AppendText(ShortText& text, std::string_view tail);
+
+// Appends the pieces to the `length` bytes already in `buffer`, as far as its
+// `capacity` goes, and returns the new length: a line of the report, a fault
+// report.
+std::size_t AppendPieces(char* buffer, std::size_t capacity, std::size_t length,
+                         std::initializer_list<std::string_view> pieces);
 
 // The first 255 bytes of all arguments, left to right.
 template <typename First, typename... Rest>
