@@ -41,6 +41,11 @@ endforeach()
 
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 check_pie_supported(LANGUAGES C CXX)
+if(QUORVAL_STATIC_PIE)
+  # The static programs (cmake/musl-static.cmake) relocate themselves: no loader.
+  set(CMAKE_C_LINK_OPTIONS_PIE -fPIE -static-pie)
+  set(CMAKE_CXX_LINK_OPTIONS_PIE -fPIE -static-pie)
+endif()
 add_link_options(-Wl,-z,relro -Wl,-z,now)
 
 # Level 3 where the compiler and the C library know it, else level 2. It needs

@@ -42,7 +42,7 @@ if(QUORVAL_HARDENING)
   quorval_check(install.SandboxAllowsARealRun install sandbox_check ${PROJECT_BINARY_DIR}
     ${PROJECT_SOURCE_DIR}/packaging/systemd/system/quorval.service.in
     ${PROJECT_SOURCE_DIR}/packaging/systemd/user/quorval.service.in)
-  quorval_check(native.ProgramFile install program_file_check native $<TARGET_FILE:quorval>)
+  quorval_check(native.ProgramFile install program_file_check default $<TARGET_FILE:quorval>)
   # What make package builds, built once here for the checks of what is
   # shipped (scripts/package: each architecture's .deb, and the Windows
   # installer and zip where their tools are there).

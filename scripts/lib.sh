@@ -46,9 +46,13 @@ cross_ready() {
   for triplet in $(targets triplet launcher=qemu); do
     command -v "$triplet-g++" >/dev/null 2>&1 && command -v "qemu-${triplet%%-*}-static" >/dev/null 2>&1 || return 1
   done
-  # The packages' dependencies are worked out from the C library of each architecture packaged.
+  # The packages' dependencies are worked out from the C library of each
+  # architecture packaged; the static programs link musl's.
   for arch in $(targets arch launcher=qemu package=deb); do
     dpkg-query -W -f='${Status}' "libc6-dev:$arch" 2>/dev/null | grep -q "install ok installed" || return 1
+  done
+  for triplet in $(targets triplet package=tar); do
+    [ -f "/usr/lib/$(echo "$triplet" | sed 's/-gnu/-musl/')/libc.a" ] || return 1
   done
 }
 windows_ready() {
