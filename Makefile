@@ -27,9 +27,13 @@ fuzz: deps
 	@scripts/fuzz $(FUZZ_SECONDS)
 
 # BENCH_RUNS complete updates each (default 100); BENCH_OTHER, another build
-# of quorval to run in the same rounds.
+# of quorval to run in the same rounds. The static x86_64 program and the
+# floor, a bare static C program of the same exchange, run beside them.
 bench: build
-	@build/$(PRESET)/bench/quorval_bench $(or $(BENCH_RUNS),100) build/$(PRESET)/quorval $(BENCH_OTHER)
+	@cmake --preset static-x86_64 >/dev/null
+	@cmake --build --preset static-x86_64
+	@build/$(PRESET)/bench/quorval_bench $(or $(BENCH_RUNS),100) build/$(PRESET)/quorval $(BENCH_OTHER) \
+	  --static=build/static-x86_64/quorval --floor=build/static-x86_64/quorval_floor
 
 # make install [DESTDIR=/tmp/x] [PREFIX=/usr]: the program, its man page, an
 # example settings file and the systemd units.

@@ -6,17 +6,20 @@
 // one in the same rounds and gives the ratio of the two. Two more run the
 // program as the timer does, with a state folder: one whose memory is always
 // out of date, so that each run reads it, sends and writes it anew, and one
-// whose runs send nothing.
-//   quorval_bench [RUNS] [PROGRAM] [OTHER_PROGRAM]
+// whose runs send nothing. Given the static program and the floor (a bare
+// static C program that makes the same exchange and nothing else), it runs
+// them in the same rounds and gives each program's ratio to the floor.
+//   quorval_bench [RUNS] [PROGRAM] [OTHER_PROGRAM] [--static=FILE --floor=FILE]
 // A measurement, not a test: it asserts nothing.
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,29 +39,65 @@ namespace {
 
 struct Sample {
   double milliseconds;
-  long peak_kib;
+  long peak_kib;  // from the runs that measure memory alone
   bool ok;
 };
 
-// Runs the command with its output discarded, given the state folder when
-// there is one; its wall time and peak memory.
+// The child of a run: in its working directory, given the state folder when
+// there is one, its output discarded; traced, it stops at its exec.
+[[noreturn]] void StartRun(const std::vector<std::string>& words, const std::string& directory,
+                           const std::string& state, bool traced) {
+  if (::chdir(directory.c_str()) != 0) ::_exit(126);
+  // Set for every run, empty (no state folder) for most, so that all pay the same for it.
+  ::setenv("STATE_DIRECTORY", state.c_str(), 1);
+  const int null = ::open("/dev/null", O_RDWR);
+  ::dup2(null, STDOUT_FILENO);
+  ::dup2(null, STDERR_FILENO);
+  if (traced) ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+  ExecWords(words);
+}
+
+// The command's wall time, untraced.
 Sample Measure(const std::vector<std::string>& words, const std::string& directory, const std::string& state = "") {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    // Set for every run, empty (no state folder) for most, so that all pay the same for it.
-    ::setenv("STATE_DIRECTORY", state.c_str(), 1);
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    ExecWords(words);
-  }
+  if (child == 0) StartRun(words, directory, state, false);
   int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
+  ::waitpid(child, &status, 0);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  return {took.count(), usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+  return {took.count(), 0, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+// The peak resident memory of the program itself: its VmHWM, read when it
+// stops at its exit. The usage that wait4 reports would count the pages the
+// forked child shared with this process before its exec.
+long PeakKib(pid_t child) {
+  std::ifstream status("/proc/" + std::to_string(child) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// The command's peak memory, traced to its exit; every signal it gets passed on.
+Sample MeasureMemory(const std::vector<std::string>& words, const std::string& directory, const std::string& state) {
+  const pid_t child = ::fork();
+  if (child == 0) StartRun(words, directory, state, true);
+  int status = 0;
+  long peak = -1;
+  ::waitpid(child, &status, 0);  // stopped at its exec
+  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+  ::ptrace(PTRACE_CONT, child, nullptr, nullptr);
+  while (::waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+    long signal = WSTOPSIG(status);
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      peak = PeakKib(child);
+      signal = 0;
+    }
+    ::ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(signal));
+  }
+  return {0, peak, peak > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -75,13 +114,11 @@ struct Summary {
   double max_kib;
 };
 
-Summary Summarise(const std::vector<Sample>& samples) {
+Summary Summarise(const std::vector<Sample>& samples, const std::vector<Sample>& memory_samples) {
   std::vector<double> times;
   std::vector<double> memory;
-  for (const Sample& sample : samples) {
-    times.push_back(sample.milliseconds);
-    memory.push_back(static_cast<double>(sample.peak_kib));
-  }
+  for (const Sample& sample : samples) times.push_back(sample.milliseconds);
+  for (const Sample& sample : memory_samples) memory.push_back(static_cast<double>(sample.peak_kib));
   return {Percentile(times, 0.5), Percentile(times, 0.1), Percentile(times, 0.9),
           Percentile(memory, 0.5), Percentile(memory, 0.0), Percentile(memory, 1.0)};
 }
@@ -113,6 +150,7 @@ struct Contender {
   const char* name;
   std::vector<std::string> words;
   std::vector<Sample> samples;
+  std::vector<Sample> memory_samples = {};
   std::string state = "";          // the state folder, for a scheduled run
   std::string stale_memory = "";   // put back before each run: a memory that makes it send
 };
@@ -141,22 +179,57 @@ bool PrepareStates(const std::string& program, const std::string& directory, Con
   return !sending.stale_memory.empty();
 }
 
-// The contender's run, its memory put back first where it has one to put back.
-Sample MeasureContender(const Contender& contender, const std::string& directory) {
+// The contender's run, its memory put back first where it has one to put back;
+// timed, or traced for its peak memory.
+Sample MeasureContender(const Contender& contender, const std::string& directory, bool memory = false) {
   if (!contender.stale_memory.empty()) {
     std::ofstream(contender.state + "/state", std::ios::binary) << contender.stale_memory;
   }
-  return Measure(contender.words, directory, contender.state);
+  return memory ? MeasureMemory(contender.words, directory, contender.state)
+                : Measure(contender.words, directory, contender.state);
+}
+
+// The words of the command line that are no --NAME=VALUE option, and those options' values.
+struct Arguments {
+  std::vector<std::string> plain;
+  std::string static_program;
+  std::string floor;
+};
+
+Arguments ParseArguments(int argc, char** argv) {
+  Arguments arguments;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.rfind("--static=", 0) == 0) {
+      arguments.static_program = word.substr(9);
+    } else if (word.rfind("--floor=", 0) == 0) {
+      arguments.floor = word.substr(8);
+    } else {
+      arguments.plain.push_back(word);
+    }
+  }
+  return arguments;
+}
+
+// A program named on the command line, made absolute; empty, with a message, when it is not there.
+std::string NamedProgram(const std::string& name) {
+  const std::string resolved = Resolved(name.c_str());
+  if (resolved.empty()) std::fprintf(stderr, "bench: no program %s\n", name.c_str());
+  return resolved;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-  const std::string program = Resolved(argc > 2 ? argv[2] : "quorval");
-  const std::string other = argc > 3 ? Resolved(argv[3]) : "";
-  if (program.empty() || (argc > 3 && other.empty())) {
-    std::fprintf(stderr, "bench: no program %s\n", program.empty() ? (argc > 2 ? argv[2] : "quorval") : argv[3]);
+  const Arguments arguments = ParseArguments(argc, argv);
+  const std::vector<std::string>& plain = arguments.plain;
+  const int runs = !plain.empty() ? std::max(1, std::atoi(plain[0].c_str())) : 100;
+  const std::string program = NamedProgram(plain.size() > 1 ? plain[1] : "quorval");
+  const std::string other = plain.size() > 2 ? NamedProgram(plain[2]) : "";
+  const std::string static_program = arguments.static_program.empty() ? "" : NamedProgram(arguments.static_program);
+  const std::string floor = arguments.floor.empty() ? "" : NamedProgram(arguments.floor);
+  if (program.empty() || (plain.size() > 2 && other.empty()) ||
+      (!arguments.static_program.empty() && static_program.empty()) || (!arguments.floor.empty() && floor.empty())) {
     return 1;
   }
   if (!EnterPrivateNetwork()) {
@@ -194,6 +267,8 @@ int main(int argc, char** argv) {
         "http://127.0.0.1/cgi-bin/cgi_updateip.exe?username=demo&password=demo-password&ipaddress=127.0.0.1"},
        {}}};
   if (!other.empty()) contenders.push_back({"other", {other, "127.0.0.1"}, {}});
+  if (!static_program.empty()) contenders.push_back({"static", {static_program, "127.0.0.1"}, {}});
+  if (!floor.empty()) contenders.push_back({"floor", {floor}, {}});
   Contender sending{"sending", {}, {}};
   Contender skipping{"skipping", {}, {}};
   if (!PrepareStates(program, directory, sending, skipping)) {
@@ -213,12 +288,18 @@ int main(int argc, char** argv) {
     std::shuffle(order.begin(), order.end(), chance);
     for (const std::size_t k : order) contenders[k].samples.push_back(MeasureContender(contenders[k], directory));
   }
+  // Peak memory varies little: a tenth as many runs, traced, apart from the timed ones.
+  for (int i = 0; i < std::max(1, runs / 10); ++i) {
+    for (Contender& contender : contenders) contender.memory_samples.push_back(MeasureContender(contender, directory, true));
+  }
   stop = true;
   serving.join();
   std::filesystem::remove_all(directory);
 
   for (const Contender& contender : contenders) {
     const auto failed = std::count_if(contender.samples.begin(), contender.samples.end(),
+                                      [](const Sample& s) { return !s.ok; }) +
+                        std::count_if(contender.memory_samples.begin(), contender.memory_samples.end(),
                                       [](const Sample& s) { return !s.ok; });
     if (failed > 0) {
       std::fprintf(stderr, "bench: %ld %s runs failed\n", static_cast<long>(failed), contender.name);
@@ -229,7 +310,7 @@ int main(int argc, char** argv) {
               interface ? "" : " (no interface could be made: the address comes from a name lookup)");
   std::vector<Summary> summaries;
   for (const Contender& contender : contenders) {
-    summaries.push_back(Summarise(contender.samples));
+    summaries.push_back(Summarise(contender.samples, contender.memory_samples));
     Print(contender.name, summaries.back());
   }
   const auto ratio = [&](const char* what, const Summary& a, const Summary& b) {
@@ -238,11 +319,24 @@ int main(int argc, char** argv) {
   };
   ratio("quorval/curl", summaries[0], summaries[1]);
   if (!other.empty()) ratio("quorval/other", summaries[0], summaries[2]);
+  const auto summary_of = [&](const char* name) -> const Summary* {
+    for (std::size_t k = 0; k < contenders.size(); ++k) {
+      if (std::string(contenders[k].name) == name) return &summaries[k];
+    }
+    return nullptr;
+  };
+  if (const Summary* bare = summary_of("floor")) {
+    for (const char* name : {"quorval", "static", "curl"}) {
+      if (const Summary* measured = summary_of(name)) ratio((std::string(name) + "/floor").c_str(), *measured, *bare);
+    }
+  }
+  if (const Summary* linked = summary_of("static")) ratio("static/quorval", *linked, summaries[0]);
   const Summary& sends = summaries[summaries.size() - 2];
   const Summary& skips = summaries.back();
   ratio("skipping/quorval", skips, summaries[0]);
   std::printf("the memory adds %.3f ms (median) to a run that sends\n", sends.median_ms - summaries[0].median_ms);
   std::printf("stripped quorval: %ld bytes\n", StrippedSize(program));
   if (!other.empty()) std::printf("stripped other:   %ld bytes (%s)\n", StrippedSize(other), other.c_str());
+  if (!static_program.empty()) std::printf("stripped static:  %ld bytes\n", StrippedSize(static_program));
   return 0;
 }
