@@ -22,7 +22,10 @@ int ProtectRelocatedData(dl_phdr_info* info, std::size_t /*size*/, void* /*unuse
     if (segment.p_type != PT_GNU_RELRO) continue;
     const std::uintptr_t start = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
     const std::uintptr_t end = (info->dlpi_addr + segment.p_vaddr + segment.p_memsz) & ~(page - 1);
-    if (end > start) static_cast<void>(::mprotect(reinterpret_cast<void*>(start), end - start, PROT_READ));
+    if (end <= start) continue;
+    // The program headers give the segment's place as a number.
+    void* const first_page = reinterpret_cast<void*>(start);  // NOLINT(performance-no-int-to-ptr)
+    static_cast<void>(::mprotect(first_page, end - start, PROT_READ));
   }
   return 1;  // the program itself comes first; what follows has its own loader's care
 }
