@@ -1,8 +1,17 @@
+# The suites' own files, GoogleTest's templates in every one of them, build
+# at -Og, which keeps them debuggable and takes a fifth less time than the
+# build's own optimisation; what they test, the program's code, keeps that.
+function(quorval_suite_code target)
+  target_compile_options(${target} PRIVATE -Og)
+endfunction()
+
 if(CMAKE_CROSSCOMPILING)
   # Debian ships GoogleTest's sources; they build with the cross compiler too.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  quorval_suite_code(gtest)
+  quorval_suite_code(gtest_main)
 else()
   find_package(GTest REQUIRED)
 endif()
@@ -10,6 +19,7 @@ include(GoogleTest)
 
 add_executable(quorval_tests ${QUORVAL_UNIT_TESTS} ${QUORVAL_RESOURCES})
 target_link_libraries(quorval_tests PRIVATE quorval_core GTest::gtest GTest::gtest_main)
+quorval_suite_code(quorval_tests)
 # What only the tests use: the socket test peers.
 target_include_directories(quorval_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 if(WIN32)
