@@ -100,8 +100,10 @@ TEST_F(ServiceTest, AServiceThatKeepsTheConnectionOpenEndsTheRunASecondAfterItsD
   const RunResult result =
       RunAgainst(Canned({{0, Ok("<TITLE>1015</TITLE>\r\n")}}, true), kDemo);
   EXPECT_EQ(AfterContacting(), Answered("Updated successfully"));
-  EXPECT_GE(result.elapsed, milliseconds(1000));
-  EXPECT_LT(result.since_output, milliseconds(1500));
+  // A second after the data, as the service saw it: not the program's start,
+  // its emulator's or the machine's load before the reply.
+  EXPECT_GE(HeldAfterReply(), milliseconds(1000));
+  EXPECT_LT(HeldAfterReply(), milliseconds(1500));
 }
 
 TEST_F(ServiceTest, ASilentServiceEndsTheRunAtTheBound) {

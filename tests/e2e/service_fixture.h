@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +35,8 @@ class ServiceTest : public testing::Test {
                   const RunOptions& options = {{"127.0.0.1"}}) {
     request_.clear();
     served_ = false;
-    std::thread serve([&] { served_ = service_.ServeOne(behaviour, accounts_, accept_ms_, request_); });
+    times_ = {};
+    std::thread serve([&] { served_ = service_.ServeOne(behaviour, accounts_, accept_ms_, request_, &times_); });
     RunResult result = RunProgram(directory, options);
     serve.join();
     SplitLines(result.out, lines_);
@@ -54,6 +56,11 @@ class ServiceTest : public testing::Test {
            encoded_password + "&ipaddress=" + ReportedAddress() + " HTTP/1.0\r\n\r\n";
   }
 
+  // How long the run kept a held connection open after the reply's last part.
+  std::chrono::milliseconds HeldAfterReply() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(times_.closed - times_.last_part_sent);
+  }
+
   // The report from the connection on: what the exchange printed, then "Done.".
   std::vector<std::string> AfterContacting() const {
     return lines_.size() > 5 ? std::vector<std::string>(lines_.begin() + 5, lines_.end())
@@ -64,6 +71,7 @@ class ServiceTest : public testing::Test {
   Accounts accounts_;
   int accept_ms_ = 20000;
   bool served_ = false;
+  ServeTimes times_;
   std::string request_;
   std::vector<std::string> lines_;
 };

@@ -69,7 +69,8 @@ void ResetOnClose(int fd) {
 }
 
 // Plays the case's behaviour on one accepted connection.
-void PlayBehaviour(int fd, const Behaviour& behaviour, const Accounts& accounts, std::string& request) {
+void PlayBehaviour(int fd, const Behaviour& behaviour, const Accounts& accounts, std::string& request,
+                   ServeTimes& times) {
   using Kind = Behaviour::Kind;
   if (behaviour.kind == Kind::kNeverRead) return HoldUntilClosed(fd, false);
   request = ReadRequest(fd);
@@ -82,7 +83,9 @@ void PlayBehaviour(int fd, const Behaviour& behaviour, const Accounts& accounts,
         std::this_thread::sleep_for(std::chrono::milliseconds(part.pause_ms));
         if (!SendAll(fd, part.bytes)) return;
       }
+      times.last_part_sent = std::chrono::steady_clock::now();
       if (behaviour.hold_open) HoldUntilClosed(fd, true);
+      times.closed = std::chrono::steady_clock::now();
       return;
     case Kind::kSilent:
       return HoldUntilClosed(fd, true);
@@ -131,11 +134,12 @@ UpdateService::~UpdateService() {
 }
 
 bool UpdateService::ServeOne(const Behaviour& behaviour, const Accounts& accounts, int accept_ms,
-                             std::string& request) const {
+                             std::string& request, ServeTimes* times) const {
   if (!Listening() || !Readable(accept_ms)) return false;
   const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return false;
-  PlayBehaviour(fd, behaviour, accounts, request);
+  ServeTimes ignored;
+  PlayBehaviour(fd, behaviour, accounts, request, times != nullptr ? *times : ignored);
   ::close(fd);
   return true;
 }

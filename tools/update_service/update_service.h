@@ -3,6 +3,7 @@
 // asks for, and hands back the exact bytes of the request it received.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct Behaviour {
   bool hold_open = false;  // after the parts, until the client closes
 };
 
+// When a canned reply's last part went out, and when the client then closed
+// the connection held open for it: the run's own time after the reply, as the
+// service sees it, whatever the start or the load of the program's machine.
+struct ServeTimes {
+  std::chrono::steady_clock::time_point last_part_sent{};
+  std::chrono::steady_clock::time_point closed{};
+};
+
 // The service's reply for a request: 200 with the return code in the title,
 // or 404 for anything but an update.
 std::string AnswerFor(const std::string& request, const Accounts& accounts);
@@ -44,7 +53,7 @@ class UpdateService {
   // Waits up to `accept_ms` for one connection and plays the behaviour on it.
   // False when no client came; `request` holds what the client sent.
   bool ServeOne(const Behaviour& behaviour, const Accounts& accounts, int accept_ms,
-                std::string& request) const;
+                std::string& request, ServeTimes* times = nullptr) const;
 
   // Whether a client has connected and waits to be served, without waiting:
   // after a run, whether it reached the service.
