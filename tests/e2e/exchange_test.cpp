@@ -110,7 +110,7 @@ TEST_F(ServiceTest, ASilentServiceEndsTheRunAtTheBound) {
   const RunResult result = RunAgainst({Kind::kSilent, {}, false}, kDemo);
   EXPECT_EQ(AfterContacting(), HttpError("0"));
   EXPECT_GE(result.elapsed, milliseconds(15250));
-  EXPECT_LT(result.since_output, milliseconds(16000));
+  EXPECT_LT(SinceConnected(), milliseconds(16000));
 }
 
 TEST_F(ServiceTest, AConsoleThatFailsAtTheBannerContactsNobody) {

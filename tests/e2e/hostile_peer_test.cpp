@@ -67,7 +67,7 @@ TEST_F(ServiceTest, HostileRepliesEndWithinTheirBounds) {
     EXPECT_EQ(Outcome(lines_).substr(0, c.outcome.size()), c.outcome) << c.what << "\n" << result.out;
     EXPECT_EQ(lines_.back(), kBullet + "Done.") << c.what;
     EXPECT_GE(result.elapsed, c.at_least) << c.what;
-    EXPECT_LT(result.since_output, c.below) << c.what;
+    EXPECT_LT(SinceConnected(), c.below) << c.what;
   }
 }
 

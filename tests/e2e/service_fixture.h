@@ -38,6 +38,7 @@ class ServiceTest : public testing::Test {
     times_ = {};
     std::thread serve([&] { served_ = service_.ServeOne(behaviour, accounts_, accept_ms_, request_, &times_); });
     RunResult result = RunProgram(directory, options);
+    ended_ = std::chrono::steady_clock::now();
     serve.join();
     SplitLines(result.out, lines_);
     return result;
@@ -56,6 +57,12 @@ class ServiceTest : public testing::Test {
            encoded_password + "&ipaddress=" + ReportedAddress() + " HTTP/1.0\r\n\r\n";
   }
 
+  // The run's time from its connection to its end: its bounded exchange, without
+  // the start of a process, an emulator or wine, or the work before it connects.
+  std::chrono::milliseconds SinceConnected() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ended_ - times_.accepted);
+  }
+
   // How long the run kept a held connection open after the reply's last part.
   std::chrono::milliseconds HeldAfterReply() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(times_.closed - times_.last_part_sent);
@@ -72,6 +79,7 @@ class ServiceTest : public testing::Test {
   int accept_ms_ = 20000;
   bool served_ = false;
   ServeTimes times_;
+  std::chrono::steady_clock::time_point ended_{};
   std::string request_;
   std::vector<std::string> lines_;
 };

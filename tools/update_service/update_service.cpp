@@ -139,6 +139,7 @@ bool UpdateService::ServeOne(const Behaviour& behaviour, const Accounts& account
   const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return false;
   ServeTimes ignored;
+  (times != nullptr ? *times : ignored).accepted = std::chrono::steady_clock::now();
   PlayBehaviour(fd, behaviour, accounts, request, times != nullptr ? *times : ignored);
   ::close(fd);
   return true;

@@ -28,10 +28,12 @@ struct Behaviour {
   bool hold_open = false;  // after the parts, until the client closes
 };
 
-// When a canned reply's last part went out, and when the client then closed
-// the connection held open for it: the run's own time after the reply, as the
-// service sees it, whatever the start or the load of the program's machine.
+// When the connection came, when a canned reply's last part went out, and
+// when the client then closed the connection held open for it: the run's
+// times in the exchange, as the service sees them, whatever the start or the
+// load of the program's machine before it.
 struct ServeTimes {
+  std::chrono::steady_clock::time_point accepted{};
   std::chrono::steady_clock::time_point last_part_sent{};
   std::chrono::steady_clock::time_point closed{};
 };
