@@ -42,9 +42,10 @@ endforeach()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 check_pie_supported(LANGUAGES C CXX)
 if(QUORVAL_STATIC_PIE)
-  # The static programs (cmake/musl-static.cmake) relocate themselves: no loader.
-  set(CMAKE_C_LINK_OPTIONS_PIE -fPIE -static-pie)
-  set(CMAKE_CXX_LINK_OPTIONS_PIE -fPIE -static-pie)
+  # The static programs relocate themselves, with no loader: their toolchain's
+  # link (cmake/musl-static.cmake) makes them static PIEs.
+  set(CMAKE_C_LINK_OPTIONS_PIE -fPIE)
+  set(CMAKE_CXX_LINK_OPTIONS_PIE -fPIE)
 endif()
 add_link_options(-Wl,-z,relro -Wl,-z,now)
 
