@@ -2,6 +2,7 @@
 
 #include "client/console.h"
 #include "client/process.h"
+#include "text/short_text.h"
 #include "text/text_number.h"
 
 namespace {
@@ -13,17 +14,12 @@ constexpr std::size_t kWarningCapacity = 4608;
 
 void ReportStateNotKept(const StateFault& fault) {
   char warning[kWarningCapacity];
-  std::size_t length = 0;
   const ShortText code = IntToText(fault.error);
-  for (const std::string_view piece :
-       {ProgramFile(), std::string_view(": the state could not be kept in "), StateFolderName(),
-        std::string_view(" ("), std::string_view(fault.step), std::string_view(": "),
-        std::string_view(fault.error != 0 ? SystemErrorText(fault.error) : "no random bytes"),
-        std::string_view(" ("), code.View(), std::string_view(")); the next run sends again\n")}) {
-    for (const char c : piece) {
-      if (length < kWarningCapacity - 1) warning[length++] = c;
-    }
-  }
+  const std::size_t length = AppendPieces(
+      warning, kWarningCapacity - 1, 0,
+      {ProgramFile(), ": the state could not be kept in ", StateFolderName(), " (", fault.step, ": ",
+       fault.error != 0 ? SystemErrorText(fault.error) : "no random bytes", " (", code.View(),
+       ")); the next run sends again\n"});
   warning[length - 1] = '\n';  // a cut message still ends its line
   ConsoleWriteError(std::string_view(warning, length));
 }
