@@ -109,4 +109,29 @@ TEST(ReturnCodeMessage, KnowsAll22Codes) {
   }
 }
 
+// Every byte value in the status line and inside the title: the reading ends
+// with a status of three digits at most and a message of one short text.
+// The end-to-end suite runs the same replies against the native program; a
+// program under an emulator or wine meets them here and in a sample there.
+TEST(ReplyReading, EveryByteValueInTheStatusLineAndTheTitle) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    for (const std::string& reply : {"HTTP/1.0 2" + byte + "0 OK\r\n\r\n<TITLE>1015</TITLE>\r\n",
+                                     "HTTP/1.0 200 OK\r\n\r\n<TITLE>10" + byte + "15</TITLE>\r\n",
+                                     "HTTP/1.0 200 OK\r\n\r\n<TITLE>" + byte + "</TITLE>\r\n"}) {
+      LoadCapture(reply);
+      const std::int32_t status = ReadStatusCode();
+      EXPECT_TRUE(status >= 0 && status <= 999) << "byte " << b << ": status " << status;
+      const ReplyResult result = ReturnCodeMessage(FindReplyTitle());
+      EXPECT_FALSE(result.message.View().empty()) << "byte " << b;
+      EXPECT_LE(result.message.View().size(), 255U) << "byte " << b;
+    }
+    // The status is the three bytes read as a number: the whole of them, or
+    // the 2 that a CR leaves of them.
+    const bool digit = b >= '0' && b <= '9';
+    LoadCapture("HTTP/1.0 2" + byte + "0 OK\r\n\r\n");
+    EXPECT_EQ(ReadStatusCode(), digit ? 200 + 10 * (b - '0') : b == '\r' ? 2 : 0) << "byte " << b;
+  }
+}
+
 }  // namespace

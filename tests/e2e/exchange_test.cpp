@@ -13,8 +13,6 @@ using Kind = Behaviour::Kind;
 
 const std::string kContacted = kBullet + "Contacted successfully, running CGI";
 const std::string kParsing = kBullet + "CGI run successfully, parsing return code";
-const std::string kDone = kBullet + "Done.";
-const std::string kDemo = "username: demo\r\npassword: demo-password\r\n";
 
 std::vector<std::string> Answered(const std::string& message) {
   return {kContacted, kParsing, kBullet + "Server returned \"" + message + "\"", kDone};
@@ -23,12 +21,6 @@ std::vector<std::string> Answered(const std::string& message) {
 std::vector<std::string> HttpError(const std::string& status) {
   return {kContacted, kBullet + "Server returned HTTP error code " + status, kDone};
 }
-
-Behaviour Canned(std::vector<ReplyPart> parts, bool hold_open = false) {
-  return Behaviour{Kind::kCanned, std::move(parts), hold_open};
-}
-
-std::string Ok(const std::string& body) { return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body; }
 
 struct ExchangeCase {
   const char* what;

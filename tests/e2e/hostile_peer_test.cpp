@@ -11,14 +11,7 @@ namespace {
 using std::chrono::milliseconds;
 using Kind = Behaviour::Kind;
 
-const std::string kDemo = "username: demo\r\npassword: demo-password\r\n";
 const std::string kUnknown = "Unknown return code, check for client updates (";
-
-Behaviour Canned(std::vector<ReplyPart> parts, bool hold_open = false) {
-  return Behaviour{Kind::kCanned, std::move(parts), hold_open};
-}
-
-std::string Ok(const std::string& body) { return "HTTP/1.0 200 OK\r\n\r\n" + body; }
 
 // The report line after "Contacted successfully": the HTTP error line or, on
 // status 200, the answer line.
@@ -74,11 +67,13 @@ TEST_F(ServiceTest, HostileRepliesEndWithinTheirBounds) {
 // Every byte value in the status line and inside the title: the run always
 // ends with a report of 8 or 9 lines, quickly, and shows at most a bounded title.
 TEST_F(ServiceTest, EveryByteValueInTheStatusLineAndTheTitle) {
-  // Under wine each run costs a process start of its own; a sample of the bytes
-  // that mean something to the reader stands for the rest there.
+  // Behind qemu or wine each run pays the launcher's start as well, several
+  // times the program's own time: a sample of the bytes that mean something to
+  // the reader stands for the rest there, and the unit suite reads every byte
+  // on that processor.
   std::vector<int> bytes(256);
   std::iota(bytes.begin(), bytes.end(), 0);
-  if (TargetIsWindows()) bytes = {0, 9, 10, 13, 26, 32, 34, 36, 43, 45, 48, 60, 62, 127, 128, 254, 255};
+  if (TargetIsLaunched()) bytes = {0, 9, 10, 13, 26, 32, 34, 36, 43, 45, 48, 60, 62, 127, 128, 254, 255};
   // 768 runs: a program built with the sanitizers spends half of each at its
   // exit, looking for leaks, which the reply's bytes cannot change (reading a
   // reply allocates nothing). Every other case still looks; this one checks

@@ -9,17 +9,10 @@
 
 namespace {
 
-using Kind = Behaviour::Kind;
-
 const std::string kSquare = "\xE2\x96\xA0 ";
 const std::string kInfo = "<6>";
 const std::string kError = "<3>";
 const std::string kWarning = "<4>";
-const std::string kDemo = "username: demo\r\npassword: demo-password\r\n";
-
-std::string Ok(const std::string& title) {
-  return "HTTP/1.0 200 OK\r\n\r\n<TITLE>" + title + "</TITLE>\r\n";
-}
 
 struct JournalCase {
   const char* what;
@@ -50,15 +43,15 @@ TEST_F(JournalReport, EveryLineHasItsPriorityAndFailuresAreErrors) {
   const JournalCase cases[] = {
       {"an update", kDemo, {},
        {contacted, parsing, kInfo + kSquare + "Server returned \"Updated successfully\"", done}},
-      {"a record update", kDemo, {Kind::kCanned, {{0, Ok("1017")}}, false},
+      {"a record update", kDemo, Canned({{0, Ok("<TITLE>1017</TITLE>\r\n")}}),
        {contacted, parsing, kInfo + kSquare + "Server returned \"Record updated successfully\"", done}},
       {"a wrong password", "username: demo\r\npassword: wrong\r\n", {},
        {contacted, parsing, kError + kSquare + "Server returned \"Incorrect password entered\"", done}},
-      {"an unknown code", kDemo, {Kind::kCanned, {{0, Ok("1099")}}, false},
+      {"an unknown code", kDemo, Canned({{0, Ok("<TITLE>1099</TITLE>\r\n")}}),
        {contacted, parsing,
         kError + kSquare + "Server returned \"Unknown return code, check for client updates (1099)\"",
         done}},
-      {"an HTTP error", kDemo, {Kind::kCanned, {{0, "HTTP/1.0 500 Oops\r\n\r\n"}}, false},
+      {"an HTTP error", kDemo, Canned({{0, "HTTP/1.0 500 Oops\r\n\r\n"}}),
        {contacted, kError + kSquare + "Server returned HTTP error code 500", done}},
   };
   for (const JournalCase& c : cases) {

@@ -10,6 +10,7 @@
 
 inline const std::string kBullet = "\xFE ";
 inline const std::string kBanner = "QUORVAL v0.01 - Copyright (c) 2026 the QUORVAL authors";
+inline const std::string kDone = kBullet + "Done.";
 
 // Splits the output at its line ends (CR LF, or LF alone in the journal's
 // form); false when any byte follows the last one.

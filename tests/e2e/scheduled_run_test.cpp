@@ -18,10 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = Behaviour::Kind;
 
-const std::string kDemo = "username: demo\npassword: demo-password\n";
-const std::string kDone = kBullet + "Done.";
+// Written with Unix line ends, as most users write it.
+const std::string kDemoUnix = "username: demo\npassword: demo-password\n";
 
 std::string Contents(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -100,12 +99,12 @@ class ScheduledRun : public ServiceTest {
 };
 
 TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
-  const RunResult first = Sends(kDemo);
+  const RunResult first = Sends(kDemoUnix);
   ASSERT_EQ(lines_.size(), 9U) << first.out;
   EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
   EXPECT_EQ(first.err, "");
   const RunMemory memory = Memory();
-  const RunResult second = SendsNothing(kDemo);
+  const RunResult second = SendsNothing(kDemoUnix);
   ExpectNothingSent("the address is unchanged");
   EXPECT_EQ(lines_[4], kBullet + "Nothing sent: the address is unchanged since the update at " +
                            std::string(UtcText(memory.updated_at).View()) +
@@ -143,21 +142,21 @@ TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
 
 TEST_F(ScheduledRun, AnotherAccountPasswordOrServerOrAnOldUpdateSendsAgain) {
   accounts_.Add("other", "other-password");
-  Sends(kDemo);
-  SendsNothing(kDemo);
-  Sends(kDemo, {}, "localhost");  // another server host
+  Sends(kDemoUnix);
+  SendsNothing(kDemoUnix);
+  Sends(kDemoUnix, {}, "localhost");  // another server host
   EXPECT_EQ(lines_[4], kBullet + "Contacting: localhost");
-  Sends(kDemo);  // and back
-  SendsNothing(kDemo);
+  Sends(kDemoUnix);  // and back
+  SendsNothing(kDemoUnix);
   Sends("username: other\npassword: other-password\n");
   EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
-  Sends(kDemo);
-  SendsNothing(kDemo);
+  Sends(kDemoUnix);
+  SendsNothing(kDemoUnix);
   MoveBack(kRefreshAfter - 60);
-  SendsNothing(kDemo);
+  SendsNothing(kDemoUnix);
   MoveBack(60);
-  Sends(kDemo);  // 28 days after the update: a refresh
-  SendsNothing(kDemo);
+  Sends(kDemoUnix);  // 28 days after the update: a refresh
+  SendsNothing(kDemoUnix);
   Sends("username: demo\npassword: demo-password\nuseip#: 00\n");  // the same address, by other
                                                                    // settings
   EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
@@ -174,22 +173,22 @@ TEST_F(ScheduledRun, ARefusalAndAnHttpErrorBackOffForHalfAnHour) {
   MoveBack(kMinute);
   Sends(wrong);  // the back-off has passed; it is twice as long now
   EXPECT_EQ(Memory().backoff, 2 * kFirstBackoff);
-  Sends(kDemo);  // the password mended: sent at once
+  Sends(kDemoUnix);  // the password mended: sent at once
   EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
 
-  const Behaviour failing{Kind::kCanned, {{0, "HTTP/1.0 500 Oops\r\n\r\n"}}, false};
+  const Behaviour failing = Canned({{0, "HTTP/1.0 500 Oops\r\n\r\n"}});
   MoveBack(kRefreshAfter);
-  Sends(kDemo, failing);
+  Sends(kDemoUnix, failing);
   ASSERT_EQ(lines_.size(), 8U);
-  SendsNothing(kDemo);
+  SendsNothing(kDemoUnix);
   ExpectNothingSent("the service answered HTTP error code 500 at ");
   MoveBack(kFirstBackoff);
-  Sends(kDemo);
+  Sends(kDemoUnix);
 }
 
 TEST_F(ScheduledRun, ARunThatCouldNotConnectIsTriedAgainAtOnce) {
   // Nothing listens on 127.0.0.3.
-  work_.WriteSettings(kDemo);
+  work_.WriteSettings(kDemoUnix);
   for (int run = 0; run < 2; ++run) {
     const RunResult result = RunProgram(work_, Options("127.0.0.3"));
     ASSERT_TRUE(SplitLines(result.out, lines_));
@@ -197,14 +196,14 @@ TEST_F(ScheduledRun, ARunThatCouldNotConnectIsTriedAgainAtOnce) {
     EXPECT_EQ(lines_[5], kBullet + "Connection failed (Unable to connect (Connection refused)).")
         << run;
   }
-  Sends(kDemo);
+  Sends(kDemoUnix);
 }
 
 TEST_F(ScheduledRun, AStateFolderThatIsNotThereChangesNothingButOneLineOnStandardError) {
   WorkDirectory plain;
-  plain.WriteSettings(kDemo);
+  plain.WriteSettings(kDemoUnix);
   const RunResult without = RunIn(plain, {});
-  work_.WriteSettings(kDemo);
+  work_.WriteSettings(kDemoUnix);
   RunOptions options = Options();
   options.environment = {"STATE_DIRECTORY=" + Named(state_.Path() + "/absent")};
   for (int run = 0; run < 2; ++run) {
@@ -224,14 +223,14 @@ TEST_F(ScheduledRun, ANewInterfaceAddressIsSentAtOnce) {
                   "ip addr add 192.0.2.10/24 dev quorval0") != 0) {
     GTEST_SKIP() << "cannot add a test interface here";
   }
-  Sends(kDemo);
+  Sends(kDemoUnix);
   EXPECT_EQ(ReportedAddress(), "192.0.2.10");
-  SendsNothing(kDemo);
+  SendsNothing(kDemoUnix);
   ASSERT_EQ(std::system("ip addr flush dev quorval0 && ip addr add 192.0.2.11/24 dev quorval0"), 0);
-  Sends(kDemo);
+  Sends(kDemoUnix);
   EXPECT_EQ(ReportedAddress(), "192.0.2.11");
   EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
-  SendsNothing(kDemo);
+  SendsNothing(kDemoUnix);
   EXPECT_EQ(std::system("ip link del quorval0"), 0);
 }
 

@@ -7,12 +7,27 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "private_network.h"
 #include "program_run.h"
 #include "report_lines.h"
 #include "update_service.h"
+
+// The demo account's settings, with the line ends the program's own example has.
+inline const std::string kDemo = "username: demo\r\npassword: demo-password\r\n";
+
+// The service plays these parts of a reply, keeping the connection open after
+// them when asked.
+inline Behaviour Canned(std::vector<ReplyPart> parts, bool hold_open = false) {
+  return Behaviour{Behaviour::Kind::kCanned, std::move(parts), hold_open};
+}
+
+// A status 200 reply with this body.
+inline std::string Ok(const std::string& body) {
+  return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body;
+}
 
 class ServiceTest : public testing::Test {
  protected:

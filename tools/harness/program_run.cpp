@@ -206,6 +206,8 @@ bool TargetIsWindows() { return program_under_test.windows; }
 
 bool TargetIsMusl() { return program_under_test.musl; }
 
+bool TargetIsLaunched() { return !program_under_test.launcher.empty(); }
+
 std::string ReportedHostName() {
   char name[256] = {};
   ::gethostname(name, sizeof name - 1);

@@ -74,6 +74,8 @@ struct ProgramUnderTest {
 void SetProgramUnderTest(const ProgramUnderTest& program);
 
 bool TargetIsWindows();
+// Started behind a launcher (qemu, wine), whose own start each run pays.
+bool TargetIsLaunched();
 // musl keeps no locales: every locale but C and POSIX is UTF-8 to it.
 bool TargetIsMusl();
 
