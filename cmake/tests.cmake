@@ -1,8 +1,18 @@
 # The suites' own files, GoogleTest's templates in every one of them, build
 # at -Og, which keeps them debuggable and takes a fifth less time than the
 # build's own optimisation; what they test, the program's code, keeps that.
+# Batched, six files to a compile, they read GoogleTest's headers once per
+# batch, not once per file: 18 s of processor time for the unit suite where
+# file by file takes 67. The native build compiles each file alone, which
+# proves it includes what it uses, and lint reads those compiles; lint reads
+# the Windows files' compiles from the Windows build, so they stay alone.
+option(QUORVAL_BATCH_SUITES "Compile the suites' files in batches" OFF)
 function(quorval_suite_code target)
   target_compile_options(${target} PRIVATE -Og)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${QUORVAL_BATCH_SUITES} UNITY_BUILD_BATCH_SIZE 6)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "-win32")
+  set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 if(CMAKE_CROSSCOMPILING)
