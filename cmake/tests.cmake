@@ -3,10 +3,10 @@
 # build's own optimisation; what they test, the program's code, keeps that.
 # Batched, six files to a compile, they read GoogleTest's headers once per
 # batch, not once per file: 18 s of processor time for the unit suite where
-# file by file takes 67. The native build compiles each file alone, which
+# file by file takes 67. The default preset compiles each file alone, which
 # proves it includes what it uses, and lint reads those compiles; lint reads
 # the Windows files' compiles from the Windows build, so they stay alone.
-option(QUORVAL_BATCH_SUITES "Compile the suites' files in batches" OFF)
+option(QUORVAL_BATCH_SUITES "Compile the suites' files in batches" ON)
 function(quorval_suite_code target)
   target_compile_options(${target} PRIVATE -Og)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${QUORVAL_BATCH_SUITES} UNITY_BUILD_BATCH_SIZE 6)
