@@ -48,11 +48,12 @@ set_tests_properties(unit.ShuffledAndRepeated PROPERTIES LABELS unit)
 if(NOT QUORVAL_NATIVE)
   return()
 endif()
-add_subdirectory(tests/e2e)
+# NAME, labelled LABEL: the check tests/SCRIPT with these words; 77 skips it.
 function(quorval_check name label)
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/${ARGN})
   set_tests_properties(${name} PROPERTIES LABELS ${label} SKIP_RETURN_CODE 77)
 endfunction()
+add_subdirectory(tests/e2e)
 quorval_check(layout.IncludesRunDownward layout include_direction_check)
 if(QUORVAL_HARDENING)
   # A scheduled run killed at any system call keeps its memory whole (traced:
