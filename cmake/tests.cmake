@@ -78,5 +78,6 @@ if(QUORVAL_HARDENING)
   set_tests_properties(package.BootedSystemd PROPERTIES TIMEOUT 180)
   set_tests_properties(package.Debian package.BootedSystemd package.Reproducible PROPERTIES
     FIXTURES_REQUIRED quorval_packages)
-  set_tests_properties(package.Reproducible PROPERTIES TIMEOUT 900)
+  # Whole builds, whose time grows with the machine's load, as package.Build's.
+  set_tests_properties(package.PackagerBuilds package.Reproducible PROPERTIES TIMEOUT 900)
 endif()
