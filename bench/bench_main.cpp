@@ -153,6 +153,7 @@ struct Contender {
   std::vector<Sample> memory_samples = {};
   std::string state = "";          // the state folder, for a scheduled run
   std::string stale_memory = "";   // put back before each run: a memory that makes it send
+  std::string directory = "";      // a working directory of its own, with other settings
 };
 
 std::string Contents(const std::string& path) {
@@ -181,10 +182,11 @@ bool PrepareStates(const std::string& program, const std::string& directory, Con
 
 // The contender's run, its memory put back first where it has one to put back;
 // timed, or traced for its peak memory.
-Sample MeasureContender(const Contender& contender, const std::string& directory, bool memory = false) {
+Sample MeasureContender(const Contender& contender, const std::string& shared, bool memory = false) {
   if (!contender.stale_memory.empty()) {
     std::ofstream(contender.state + "/state", std::ios::binary) << contender.stale_memory;
   }
+  const std::string& directory = contender.directory.empty() ? shared : contender.directory;
   return memory ? MeasureMemory(contender.words, directory, contender.state)
                 : Measure(contender.words, directory, contender.state);
 }
@@ -242,6 +244,8 @@ int main(int argc, char** argv) {
   const bool interface = std::system("ip link add quorval0 type veth peer name quorval1 && "
                                      "ip link set quorval0 up && ip addr add 192.0.2.10/24 dev quorval0") == 0;
   UpdateService service("127.0.0.1", 80);
+  // The same service is the address echo of the runs that ask one.
+  service.EchoAs("203.0.113.7");
   Accounts accounts;
   accounts.Add("demo", "demo-password");
   std::atomic<bool> stop{false};
@@ -269,6 +273,13 @@ int main(int argc, char** argv) {
   if (!other.empty()) contenders.push_back({"other", {other, "127.0.0.1"}, {}});
   if (!static_program.empty()) contenders.push_back({"static", {static_program, "127.0.0.1"}, {}});
   if (!floor.empty()) contenders.push_back({"floor", {floor}, {}});
+  // A run that learns its address from an address echo first: two exchanges.
+  Contender checkip{"checkip", {program, "127.0.0.1"}, {}};
+  checkip.directory = directory + "/checkip";
+  if (::mkdir(checkip.directory.c_str(), 0700) != 0) return 1;
+  std::ofstream(checkip.directory + "/quorval.ini", std::ios::binary)
+      << "username: demo\r\npassword: demo-password\r\ncheckip: 127.0.0.1/ip\r\n";
+  contenders.push_back(checkip);
   Contender sending{"sending", {}, {}};
   Contender skipping{"skipping", {}, {}};
   if (!PrepareStates(program, directory, sending, skipping)) {
@@ -331,6 +342,7 @@ int main(int argc, char** argv) {
     }
   }
   if (const Summary* linked = summary_of("static")) ratio("static/quorval", *linked, summaries[0]);
+  if (const Summary* echoed = summary_of("checkip")) ratio("checkip/quorval", *echoed, summaries[0]);
   const Summary& sends = summaries[summaries.size() - 2];
   const Summary& skips = summaries.back();
   ratio("skipping/quorval", skips, summaries[0]);

@@ -8,8 +8,11 @@ set(QUORVAL_SHARED_SOURCES
   src/client/report.cpp
   src/client/server_host.cpp
   src/client/settings.cpp
-  src/client/state_warning.cpp
+  src/client/error_notes.cpp
+  src/client/run_address.cpp
   src/client/update_run.cpp
+  src/exchange/address_echo.cpp
+  src/exchange/bounded_exchange.cpp
   src/exchange/reply_reader.cpp
   src/exchange/reply_result.cpp
   src/exchange/update_request.cpp
@@ -41,6 +44,7 @@ set(QUORVAL_UNIT_TESTS
   src/client/fault_test.cpp
   src/client/journal_stream_test.cpp
   src/client/settings_test.cpp
+  src/exchange/address_echo_test.cpp
   src/exchange/reply_reader_test.cpp
   src/exchange/reply_result_test.cpp
   src/exchange/update_request_test.cpp
@@ -58,6 +62,7 @@ if(QUORVAL_PLATFORM STREQUAL "posix")
   list(APPEND QUORVAL_PLATFORM_SOURCES src/net/socket_error_codes-posix.cpp
     src/net/system_calls-posix.cpp)
   list(APPEND QUORVAL_UNIT_TESTS src/net/socket_error_codes-posix_test.cpp
+    src/net/local_address-posix_test.cpp
     src/client/command_line-posix_test.cpp
     src/client/console-posix_test.cpp
     src/client/process-posix_test.cpp

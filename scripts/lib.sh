@@ -14,11 +14,17 @@ skip() {
 }
 needs() { for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || skip "no $tool here"; done; }
 
-# A user and network namespace of its own, with its loopback up, so that ports
-# are the command's own and nothing of the machine's network is touched.
+# A user and network namespace of its own, so that ports are the command's
+# own and nothing of the machine's network is touched: its loopback up, and
+# one interface with an address on a network, as a machine whose runs are
+# scheduled has (a scheduled run never sends a loopback address). The
+# interface is one end of a veth pair, and 192.0.2.10 an address of the
+# documentation's, which nothing routes: nothing is ever sent to it.
 private_network_ready() { unshare --user --map-root-user --net true 2>/dev/null; }
+network_setup='ip link set lo up && ip link add quorval0 type veth peer name quorval1 &&
+  ip link set quorval0 up && ip addr add 192.0.2.10/24 dev quorval0'
 in_private_network() {
-  unshare --user --map-root-user --net sh -c 'ip link set lo up && exec "$@"' private-network "$@"
+  unshare --user --map-root-user --net sh -c "$network_setup"' && exec "$@"' private-network "$@"
 }
 
 # The table of targets, cmake/targets.tsv: `targets COLUMN [NAME=VALUE | NAME!=VALUE]...`

@@ -10,6 +10,8 @@
 ShortText UserName;
 ShortText Password;
 ShortText AddressIndex("0");
+ShortText InterfaceName;
+ShortText AddressEcho;
 
 namespace {
 
@@ -92,6 +94,8 @@ void ApplySettingsLine(const ShortText& line) {
   if (TextEquals(key, "username")) UserName = value;
   if (TextEquals(key, "password")) Password = value;
   if (TextEquals(key, "useip#")) AddressIndex = value;
+  if (TextEquals(key, "iface")) InterfaceName = value;
+  if (TextEquals(key, "checkip")) AddressEcho = value;
 }
 
 void ApplySettings(const SettingsSource& source) {

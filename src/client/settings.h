@@ -6,6 +6,11 @@
 extern ShortText UserName;
 extern ShortText Password;
 extern ShortText AddressIndex;
+// Where the address comes from, when not by its index: an interface's name
+// ("iface"), or an address echo service, "HOST[/PATH]" ("checkip"). Empty
+// when the file does not name one.
+extern ShortText InterfaceName;
+extern ShortText AddressEcho;
 
 // Fills the settings from the file as far as it sets them; a missing or
 // unopenable file changes nothing and reports nothing.

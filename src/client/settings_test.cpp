@@ -43,6 +43,8 @@ struct Settings {
   std::string user_name;
   std::string password;
   std::string address_index;
+  std::string interface_name = "";
+  std::string address_echo = "";
 };
 
 struct FileCase {
@@ -58,10 +60,13 @@ class SettingsTest : public testing::Test {
     UserName = "";
     Password = "";
     AddressIndex = "0";
+    InterfaceName = "";
+    AddressEcho = "";
   }
   static Settings Current() {
     return {std::string(UserName.View()), std::string(Password.View()),
-            std::string(AddressIndex.View())};
+            std::string(AddressIndex.View()), std::string(InterfaceName.View()),
+            std::string(AddressEcho.View())};
   }
   // Each file read whole and in small pieces, so that lines straddle the buffer.
   template <std::size_t N>
@@ -75,6 +80,8 @@ class SettingsTest : public testing::Test {
         EXPECT_EQ(got.user_name, c.expected.user_name) << c.what << ", chunk " << chunk;
         EXPECT_EQ(got.password, c.expected.password) << c.what << ", chunk " << chunk;
         EXPECT_EQ(got.address_index, c.expected.address_index) << c.what << ", chunk " << chunk;
+        EXPECT_EQ(got.interface_name, c.expected.interface_name) << c.what << ", chunk " << chunk;
+        EXPECT_EQ(got.address_echo, c.expected.address_echo) << c.what << ", chunk " << chunk;
       }
     }
   }
@@ -107,6 +114,9 @@ TEST_F(SettingsTest, ReadsLinesKeysAndValuesByteForByte) {
       {"byte-order mark", "\xEF\xBB\xBFusername: u\r\npassword: p\r\n", {"", "p", "0"}},
       {"16-bit encoding", Bytes("u\0s\0e\0r\0:\0 \0x\0\r\0\n\0"), {"", "", "0"}},
       {"zero bytes in a value", Bytes("password: a\0b\r\n"), {"", Bytes("a\0b"), "0"}},
+      {"where the address comes from", "iface: pppoe-wan\r\ncheckip: echo.example/ip\r\n",
+       {"", "", "0", "pppoe-wan", "echo.example/ip"}},
+      {"those keys are case-sensitive too", "Iface: wan\r\nCHECKIP: e\r\niface : x\r\n", {"", "", "0"}},
   };
   ExpectSettings(cases);
 }

@@ -2,9 +2,10 @@
 
 #include "client/command_line.h"
 #include "client/report.h"
+#include "client/run_address.h"
 #include "client/server_host.h"
 #include "client/settings.h"
-#include "client/state_warning.h"
+#include "client/error_notes.h"
 #include "exchange/reply_reader.h"
 #include "exchange/reply_result.h"
 #include "exchange/update_request.h"
@@ -18,15 +19,14 @@ std::int32_t StatusCode = 0;
 
 namespace {
 
-constexpr std::string_view kBanner = "QUORVAL v0.01 - Copyright (c) 2026 the QUORVAL authors";
+constexpr std::string_view kVersion = "0.01";
 
 struct RequestEnd {
   Outcome outcome;
   std::int32_t code;
 };
 
-void ReportWhereAndWho() {
-  const Ipv4Address address = LocalAddress(AddressIndex);
+void ReportWhereAndWho(Ipv4Address address) {
   LocalAddressText = AddressToText(address);
   const ShortText host_name = LocalHostName();  // the line's pieces are views: it must outlive them
   const std::initializer_list<std::string_view> running_at{"Running at: ", host_name.View(), " (",
@@ -39,12 +39,34 @@ void ReportWhereAndWho() {
   PrintReportLine({"Username  : ", UserName.View()});
 }
 
+// Whether the run has an address to send; otherwise it says why not and
+// stops here. A scheduled run never sends what a machine without a network
+// reports: that would overwrite a good record until the next run.
+bool HasAddressToSend(const RunAddress& found) {
+  if (!found.found) {
+    PrintFailureLine({"Nothing sent: ", found.why_not.View()});
+    return false;
+  }
+  if (RunIsScheduled() && IsNoNetworkAddress(found.address)) {
+    PrintFailureLine({"Nothing sent: the machine has no usable address (", LocalAddressText.View(), ")"});
+    return false;
+  }
+  return true;
+}
+
 // A scheduled run sends only when something changed, a refresh is due or a
 // back-off has passed; otherwise it says why and stops here.
 bool NothingToSend() {
   if (!RunIsScheduled()) return false;
-  const SendDecision decision = DecideThisRun(LocalAddressText.View(), UserName.View(), ServerHost.View(),
-                                              {UserName.View(), Password.View(), AddressIndex.View()});
+  // The keys that name where the address comes from count only when set, so
+  // that a memory kept before they existed still holds.
+  const bool sourced = InterfaceName.Length() > 0 || AddressEcho.Length() > 0;
+  const SendDecision decision =
+      sourced ? DecideThisRun(LocalAddressText.View(), UserName.View(), ServerHost.View(),
+                              {UserName.View(), Password.View(), AddressIndex.View(),
+                               InterfaceName.View(), AddressEcho.View()})
+              : DecideThisRun(LocalAddressText.View(), UserName.View(), ServerHost.View(),
+                              {UserName.View(), Password.View(), AddressIndex.View()});
   if (decision.send) return false;
   PrintReportLine({NothingSentText().View()});
   return true;
@@ -72,7 +94,8 @@ RequestEnd ExchangeAndReport() {
   return {Outcome::kRefused, StatusCode};
 }
 
-RequestEnd ContactAndReport() {
+RequestEnd ContactAndReport(Ipv4Address address) {
+  if (!IsPublicAddress(address)) ReportPrivateAddress(LocalAddressText);
   PrintReportLine({"Contacting: ", ServerHost.View()});
   if (ConnectToServer(ServerHost)) return ExchangeAndReport();
   PrintFailureLine({"Connection failed (", ConnectError.View(), ")."});
@@ -82,15 +105,16 @@ RequestEnd ContactAndReport() {
 }  // namespace
 
 void UpdateRun() {
-  PrintLine({kBanner});
+  PrintLine({"QUORVAL v", kVersion, " - Copyright (c) 2026 the QUORVAL authors"});
   PrintLine({});
   ShortText argument;
   if (CommandLineArgument(argument)) ServerHost = argument;
   LoadSettings();
   StartNetwork();
-  ReportWhereAndWho();
-  if (!NothingToSend()) {
-    const RequestEnd end = ContactAndReport();
+  const RunAddress found = FindRunAddress(kVersion);
+  ReportWhereAndWho(found.address);
+  if (HasAddressToSend(found) && !NothingToSend()) {
+    const RequestEnd end = ContactAndReport(found.address);
     StateFault fault;
     if (RunIsScheduled() && !KeepThisRun(end.outcome, end.code, fault)) ReportStateNotKept(fault);
   }

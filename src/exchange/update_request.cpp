@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "net/socket_layer.h"
-
 unsigned char ReplyBuffer[kReplyCapacity + 1];
 std::int32_t ReplyPos = 0;
 std::int32_t ReplyLen = 0;
 
 namespace {
-
-constexpr std::int32_t kWouldBlock = 10035;
-constexpr std::int32_t kInterrupted = 10004;
-constexpr std::int32_t kSendRetryMs = 10;
 
 bool IsUnreserved(unsigned char byte) {
   return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
@@ -27,50 +21,6 @@ void Append(RequestLine& line, std::string_view piece) {
 
 void AppendEncoded(RequestLine& line, const ShortText& value) {
   line.length += PercentEncode(value.View(), line.bytes + line.length);
-}
-
-// A point on the socket layer's monotonic clock `milliseconds` from now.
-std::int64_t After(std::int32_t milliseconds) {
-  return MonotonicMicroseconds() + std::int64_t{milliseconds} * 1000;
-}
-
-bool TryAgain(int result) {
-  return result < 0 && (LastSocketError() == kWouldBlock || LastSocketError() == kInterrupted);
-}
-
-// A send may take only part of the request; the rest follows until all is out,
-// the connection fails, or the capture's time is up.
-void SendAll(std::string_view bytes, std::int64_t end) {
-  const auto* next = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const int sent = SocketWrite(ClientSocket, next, static_cast<std::int32_t>(left), 0);
-    if (sent > 0) {
-      next += sent;
-      left -= static_cast<std::size_t>(sent);
-    } else if (!TryAgain(sent) || MillisecondsUntil(end) == 0) {
-      return;
-    } else if (LastSocketError() == kWouldBlock) {
-      Pause(kSendRetryMs);
-    }
-  }
-}
-
-void CaptureReply(std::int64_t end, std::int32_t since_first_data_ms) {
-  std::int32_t captured = 0;
-  bool data_seen = false;
-  while (captured < kReplyCapacity) {
-    const std::int32_t wait = MillisecondsUntil(end);
-    if (wait == 0 || !DataWaiting(ClientSocket, wait)) break;
-    const int count = SocketRead(ClientSocket, ReplyBuffer + captured, kReplyCapacity - captured, 0);
-    if (count == 0 || (count < 0 && !TryAgain(count))) break;  // closed, or failed
-    if (count < 0) continue;
-    captured += count;
-    if (!data_seen) {
-      data_seen = true;
-      end = std::min(end, After(since_first_data_ms));
-    }
-  }
 }
 
 }  // namespace
@@ -105,13 +55,12 @@ RequestLine BuildRequestLine(const ShortText& user_name, const ShortText& passwo
 }
 
 void SendRequest(const RequestLine& line, const CaptureBounds& bounds) {
-  const std::int64_t end = After(bounds.since_send_ms);
   char request[RequestLine::kCapacity + 4];
   std::memcpy(request, line.bytes, static_cast<std::size_t>(line.length));
   std::copy_n("\r\n\r\n", 4, request + line.length);
-  SendAll(std::string_view(request, static_cast<std::size_t>(line.length) + 4), end);
   std::memset(ReplyBuffer, 0, sizeof ReplyBuffer);
-  CaptureReply(end, bounds.since_first_data_ms);
+  ExchangeOnConnection(std::string_view(request, static_cast<std::size_t>(line.length) + 4),
+                       ReplyBuffer, kReplyCapacity, bounds);
   ReplyPos = 0;
   ReplyLen = ZeroTerminatedLength(ReplyBuffer);
 }

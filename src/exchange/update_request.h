@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "exchange/bounded_exchange.h"
 #include "text/short_text.h"
 
 constexpr int kReplyCapacity = 5120;
@@ -28,12 +29,6 @@ struct RequestLine {
 // with the user name and the password percent-encoded.
 RequestLine BuildRequestLine(const ShortText& user_name, const ShortText& password,
                              const ShortText& address_text);
-
-// How long the capture waits: the product's bounds, which the tests shorten.
-struct CaptureBounds {
-  std::int32_t since_send_ms = 15250;
-  std::int32_t since_first_data_ms = 1000;
-};
 
 // Sends the line and the empty line after it on ClientSocket, then captures
 // the reply until the service closes, 5120 bytes have come, or the bounds'

@@ -21,9 +21,13 @@ struct AddressList {
   }
 };
 
-// Whether the address can be reached from the internet: not 0.0.0.0 and in
-// none of the ranges of private networks (10/8, 172.16/12, 192.168/16), of
-// carrier-grade address translation (100.64/10), of link-local addresses
-// (169.254/16) or of loopback (127/8). A machine behind a router has one of
-// those, and a service told it cannot reach the machine.
+// Whether the address can be reached from the internet: in none of the
+// ranges of "this network" (0/8), of private networks (10/8, 172.16/12,
+// 192.168/16), of carrier-grade address translation (100.64/10), of
+// link-local addresses (169.254/16) or of loopback (127/8). A machine behind
+// a router has one of those, and a service told it cannot reach the machine.
 bool IsPublicAddress(Ipv4Address address);
+
+// Whether the address is in 0/8 or 127/8: never a machine's address on the
+// internet, but what a machine without a network reports.
+bool IsNoNetworkAddress(Ipv4Address address);

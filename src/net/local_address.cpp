@@ -32,12 +32,29 @@ Ipv4Address LocalAddress(const ShortText& index_text) {
   return SelectAddress(list, index_text);
 }
 
-bool IsPublicAddress(Ipv4Address address) {
-  unsigned char octets[4];  // the first octet first, whatever the byte order
+namespace {
+
+// The first two octets, whatever the byte order.
+struct Leading {
+  unsigned first;
+  unsigned second;
+};
+Leading LeadingOctets(Ipv4Address address) {
+  unsigned char octets[4];
   std::memcpy(octets, &address, sizeof octets);
-  const unsigned first = octets[0];
-  const unsigned second = octets[1];
-  return address != 0 && first != 10 && first != 127 && !(first == 172 && (second & 0xF0U) == 16) &&
+  return {octets[0], octets[1]};
+}
+
+}  // namespace
+
+bool IsNoNetworkAddress(Ipv4Address address) {
+  const unsigned first = LeadingOctets(address).first;
+  return first == 0 || first == 127;
+}
+
+bool IsPublicAddress(Ipv4Address address) {
+  const auto [first, second] = LeadingOctets(address);
+  return !IsNoNetworkAddress(address) && first != 10 && !(first == 172 && (second & 0xF0U) == 16) &&
          !(first == 192 && second == 168) && !(first == 100 && (second & 0xC0U) == 64) &&
          !(first == 169 && second == 254);
 }

@@ -55,6 +55,37 @@ TEST(LocalAddress, WritesDottedQuads) {
   EXPECT_EQ(AddressToText(Octets(255, 255, 255, 255)).View(), "255.255.255.255");
 }
 
+TEST(LocalAddress, PrivateReservedAndNoNetworkRanges) {
+  struct Case {
+    Ipv4Address address;
+    bool is_public;
+    bool no_network;
+  };
+  const Case cases[] = {
+      {Octets(0, 0, 0, 0), false, true},          {Octets(0, 1, 2, 3), false, true},
+      {Octets(127, 0, 0, 1), false, true},        {Octets(127, 255, 255, 255), false, true},
+      {Octets(10, 0, 0, 1), false, false},        {Octets(100, 64, 0, 1), false, false},
+      {Octets(100, 127, 255, 255), false, false}, {Octets(100, 128, 0, 1), true, false},
+      {Octets(100, 63, 255, 255), true, false},   {Octets(169, 254, 1, 1), false, false},
+      {Octets(172, 16, 0, 1), false, false},      {Octets(172, 31, 255, 255), false, false},
+      {Octets(172, 32, 0, 1), true, false},       {Octets(172, 15, 255, 255), true, false},
+      {Octets(192, 168, 1, 20), false, false},    {Octets(192, 169, 0, 1), true, false},
+      {Octets(1, 0, 0, 1), true, false},          {Octets(203, 0, 113, 7), true, false},
+      {Octets(126, 255, 255, 255), true, false},  {Octets(128, 0, 0, 1), true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsPublicAddress(c.address), c.is_public) << AddressToText(c.address).View();
+    EXPECT_EQ(IsNoNetworkAddress(c.address), c.no_network) << AddressToText(c.address).View();
+  }
+}
+
+TEST(LocalAddress, AnInterfaceThatIsNotThereGivesNoAddress) {
+  Ipv4Address address = Octets(1, 2, 3, 4);
+  EXPECT_EQ(InterfaceAddress("quorval-no-such-interface", address), InterfaceFinding::kNoInterface);
+  EXPECT_EQ(InterfaceAddress("", address), InterfaceFinding::kNoInterface);
+  EXPECT_EQ(address, Octets(1, 2, 3, 4));
+}
+
 TEST(LocalAddress, TheHostNameIsTheMachinesOwn) {
   char name[256] = {};
   ASSERT_TRUE(MachineHostName(name, sizeof name));

@@ -120,6 +120,8 @@ int SocketWrite(SocketHandle socket, const unsigned char* bytes, std::int32_t le
   return count < 0 ? RecordFailure(errno) : static_cast<int>(count);
 }
 
+void SocketClose(SocketHandle socket) { ::close(Fd(socket)); }
+
 Ipv4Address ParseAddress(const ShortText& text) {
   return ::inet_addr(TextToZeroTerminated(text).c_str());
 }

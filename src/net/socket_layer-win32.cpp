@@ -95,6 +95,8 @@ int SocketWrite(SocketHandle socket, const unsigned char* bytes, std::int32_t le
   return send(Handle(socket), reinterpret_cast<const char*>(bytes), length, flags);
 }
 
+void SocketClose(SocketHandle socket) { closesocket(Handle(socket)); }
+
 Ipv4Address ParseAddress(const ShortText& text) {
   return inet_addr(TextToZeroTerminated(text).c_str());
 }

@@ -70,6 +70,8 @@ bool DataWaiting(SocketHandle socket, std::int32_t wait_ms);
 int SocketRead(SocketHandle socket, unsigned char* buffer, std::int32_t length, std::int32_t flags);
 int SocketWrite(SocketHandle socket, const unsigned char* bytes, std::int32_t length,
                 std::int32_t flags);
+// Releases a connection the run is done with (the address echo's).
+void SocketClose(SocketHandle socket);
 Ipv4Address ParseAddress(const ShortText& text);
 // False when the name does not resolve.
 bool LookupHost(const ShortText& name, AddressList& list);

@@ -58,7 +58,7 @@ TEST_F(ServiceTest, TheReportFollowsTheServicesAnswer) {
     EXPECT_EQ(AfterContacting(), c.report) << c.what << "\n" << result.out;
     EXPECT_EQ(result.exit_code, 0) << c.what;
     EXPECT_EQ(result.out.find("demo-password"), std::string::npos) << c.what;
-    EXPECT_EQ(result.err, "") << c.what;
+    EXPECT_EQ(WithoutAddressNote(result.err), "") << c.what;
   }
 }
 

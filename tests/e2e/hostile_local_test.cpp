@@ -69,7 +69,7 @@ TEST(HostileSettings, AFileThatCannotBeOpenedChangesNothing) {
     ASSERT_EQ(lines.size(), 7U) << what;
     EXPECT_EQ(lines[3], kBullet + "Username  : ") << what;
     EXPECT_EQ(result.exit_code, 0) << what;
-    EXPECT_EQ(result.err, "") << what;
+    EXPECT_EQ(WithoutAddressNote(result.err), "") << what;
   }
 }
 
@@ -140,7 +140,7 @@ TEST_F(ServiceTest, ASettingsFileThatIsNoRegularFileIsPassedOver) {
     EXPECT_EQ(lines_[7], kBullet + "Server returned \"Unknown username\"") << c.what;
     EXPECT_EQ(request_.find("username=&password=&"), request_.find("username=")) << request_;
     EXPECT_EQ(result.exit_code, 0) << c.what;
-    EXPECT_EQ(result.err, "") << c.what;
+    EXPECT_EQ(WithoutAddressNote(result.err), "") << c.what;
     EXPECT_LT(result.since_output, milliseconds(1000)) << c.what;
   }
 }

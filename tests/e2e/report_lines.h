@@ -31,6 +31,22 @@ inline std::vector<std::string> Opening(const std::string& running_at, const std
           kBullet + "Contacting: " + host};
 }
 
+// The line on standard error of a run that sends an address nobody on the
+// internet can reach, as the suite's private namespace gives when it has no
+// interface but its loopback.
+inline const std::string kPrivateAddressNote =
+    " is a private or reserved address, which nobody on the internet can reach; behind a router, "
+    "set \"checkip:\" in quorval.ini to send the public one\n";
+
+// Standard error without that line, which names the program and the address.
+inline std::string WithoutAddressNote(const std::string& err) {
+  const std::size_t at = err.find(kPrivateAddressNote);
+  if (at == std::string::npos) return err;
+  const std::size_t line_end = err.rfind('\n', at);
+  const std::size_t start = line_end == std::string::npos ? 0 : line_end + 1;
+  return err.substr(0, start) + err.substr(at + kPrivateAddressNote.size());
+}
+
 // The run's report line by line; every line must end with CR LF.
 inline std::vector<std::string> ReportLines(const RunResult& result) {
   std::vector<std::string> lines;

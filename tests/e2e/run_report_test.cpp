@@ -59,7 +59,7 @@ TEST(RunReport, ShowsTheAccountFromTheSettingsFileAndNeverThePassword) {
   ExpectRunningAt(lines[2]);
   EXPECT_EQ(lines[3], kBullet + "Username  : demo\xE9 user");
   EXPECT_EQ(result.out.find("pa55-w0rd"), std::string::npos);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(WithoutAddressNote(result.err), "");
 }
 
 TEST(RunReport, AnEmptyUserNameLeavesTheLabelAlone) {

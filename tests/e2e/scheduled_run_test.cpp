@@ -14,6 +14,7 @@
 #include "schedule/run_memory.h"
 #include "schedule/send_decision.h"
 #include "service_fixture.h"
+#include "test_interfaces.h"
 
 namespace {
 
@@ -31,10 +32,15 @@ std::string Contents(const fs::path& path) {
 
 class ScheduledRun : public ServiceTest {
  protected:
+  // The machine has an address on a network, as one whose runs are
+  // scheduled has: a scheduled run never sends a loopback address.
   void SetUp() override {
     ServiceTest::SetUp();
+    if (IsSkipped()) return;
     accept_ms_ = 20000;
+    if (!AddInterface("quorval0", "192.0.2.10")) GTEST_SKIP() << "cannot add a test interface here";
   }
+  void TearDown() override { RemoveInterface("quorval0"); }
 
   // The folder as the program is told it: wine takes a Unix path as one on
   // its drive Z:, which maps the whole file system.
@@ -219,19 +225,14 @@ TEST_F(ScheduledRun, AStateFolderThatIsNotThereChangesNothingButOneLineOnStandar
 
 // The interface's address is the one reported; it changes under the run.
 TEST_F(ScheduledRun, ANewInterfaceAddressIsSentAtOnce) {
-  if (std::system("ip link add quorval0 type veth peer name quorval1 && ip link set quorval0 up && "
-                  "ip addr add 192.0.2.10/24 dev quorval0") != 0) {
-    GTEST_SKIP() << "cannot add a test interface here";
-  }
   Sends(kDemoUnix);
   EXPECT_EQ(ReportedAddress(), "192.0.2.10");
   SendsNothing(kDemoUnix);
-  ASSERT_EQ(std::system("ip addr flush dev quorval0 && ip addr add 192.0.2.11/24 dev quorval0"), 0);
+  ASSERT_TRUE(SetInterfaceAddress("quorval0", "192.0.2.11"));
   Sends(kDemoUnix);
   EXPECT_EQ(ReportedAddress(), "192.0.2.11");
   EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
   SendsNothing(kDemoUnix);
-  EXPECT_EQ(std::system("ip link del quorval0"), 0);
 }
 
 }  // namespace

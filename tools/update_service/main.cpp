@@ -1,7 +1,8 @@
 // quorval-update-service: a small local update service for the demo and for
 // trying the client by hand.
-//   quorval-update-service [--address A] [--port P] [--accounts FILE] [--count N]
-// Answers N updates (0: until stopped) from the accounts file, lines "name:password".
+//   quorval-update-service [--address A] [--port P] [--accounts FILE] [--count N] [--echo-as A]
+// Answers N requests (0: until stopped): updates from the accounts file, lines
+// "name:password", and GETs of /ip with the client's address, or with A.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,11 +17,13 @@ int main(int argc, char** argv) {
   int port = 80;
   int count = 0;
   Accounts accounts;
+  std::string echo_as;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
     if (option == "--address") address = value;
     if (option == "--port") port = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+    if (option == "--echo-as") echo_as = value;
     if (option == "--count") count = static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
     if (option == "--accounts") {
       std::ifstream file(value, std::ios::binary);
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
     }
   }
   UpdateService service(address, port);
+  service.EchoAs(echo_as);
   if (!service.Listening()) {
     static_cast<void>(std::fprintf(stderr, "quorval-update-service: cannot listen on %s port %d: %s\n",
                                    address.c_str(), port, std::strerror(errno)));

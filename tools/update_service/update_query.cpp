@@ -46,3 +46,8 @@ UpdateQuery ParseUpdateRequest(const std::string& request) {
   }
   return query;
 }
+
+bool IsEchoRequest(const std::string& request) {
+  const std::string line = request.substr(0, request.find("\r\n"));
+  return line.rfind("GET /ip ", 0) == 0;
+}

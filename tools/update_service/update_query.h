@@ -11,4 +11,7 @@ struct UpdateQuery {
 
 UpdateQuery ParseUpdateRequest(const std::string& request);
 
+// A GET of /ip: the address echo, which answers with the address it sees.
+bool IsEchoRequest(const std::string& request);
+
 std::string PercentDecode(const std::string& text);

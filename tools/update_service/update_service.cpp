@@ -69,14 +69,14 @@ void ResetOnClose(int fd) {
 }
 
 // Plays the case's behaviour on one accepted connection.
-void PlayBehaviour(int fd, const Behaviour& behaviour, const Accounts& accounts, std::string& request,
-                   ServeTimes& times) {
+void PlayBehaviour(int fd, const Behaviour& behaviour, const Accounts& accounts, const std::string& echoed,
+                   std::string& request, ServeTimes& times) {
   using Kind = Behaviour::Kind;
   if (behaviour.kind == Kind::kNeverRead) return HoldUntilClosed(fd, false);
   request = ReadRequest(fd);
   switch (behaviour.kind) {
     case Kind::kAnswer:
-      SendAll(fd, AnswerFor(request, accounts));
+      SendAll(fd, AnswerFor(request, accounts, echoed));
       return;
     case Kind::kCanned:
       for (const ReplyPart& part : behaviour.parts) {
@@ -98,7 +98,8 @@ void PlayBehaviour(int fd, const Behaviour& behaviour, const Accounts& accounts,
 
 }  // namespace
 
-std::string AnswerFor(const std::string& request, const Accounts& accounts) {
+std::string AnswerFor(const std::string& request, const Accounts& accounts, const std::string& echoed) {
+  if (IsEchoRequest(request)) return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + echoed + "\n";
   const UpdateQuery query = ParseUpdateRequest(request);
   if (!query.is_update) {
     return "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n"
@@ -136,11 +137,16 @@ UpdateService::~UpdateService() {
 bool UpdateService::ServeOne(const Behaviour& behaviour, const Accounts& accounts, int accept_ms,
                              std::string& request, ServeTimes* times) const {
   if (!Listening() || !Readable(accept_ms)) return false;
-  const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+  sockaddr_in peer{};
+  socklen_t peer_length = sizeof peer;
+  const int fd = ::accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &peer_length, SOCK_CLOEXEC);
   if (fd < 0) return false;
+  char seen[INET_ADDRSTRLEN] = "";
+  ::inet_ntop(AF_INET, &peer.sin_addr, seen, sizeof seen);
   ServeTimes ignored;
   (times != nullptr ? *times : ignored).accepted = std::chrono::steady_clock::now();
-  PlayBehaviour(fd, behaviour, accounts, request, times != nullptr ? *times : ignored);
+  PlayBehaviour(fd, behaviour, accounts, echo_as_.empty() ? seen : echo_as_, request,
+                times != nullptr ? *times : ignored);
   ::close(fd);
   return true;
 }

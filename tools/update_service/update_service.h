@@ -38,9 +38,11 @@ struct ServeTimes {
   std::chrono::steady_clock::time_point closed{};
 };
 
-// The service's reply for a request: 200 with the return code in the title,
-// or 404 for anything but an update.
-std::string AnswerFor(const std::string& request, const Accounts& accounts);
+// The service's reply for a request: 200 with the return code in the title;
+// for a GET of /ip, the address echo's 200 with `echoed`, the address it
+// sees; 404 for anything else.
+std::string AnswerFor(const std::string& request, const Accounts& accounts,
+                      const std::string& echoed = "");
 
 class UpdateService {
  public:
@@ -61,9 +63,14 @@ class UpdateService {
   // after a run, whether it reached the service.
   bool ConnectionWaiting() const { return Listening() && Readable(0); }
 
+  // The address echo answers this address instead of the client's: on
+  // loopback the client is 127.0.0.1, which no machine on the internet is.
+  void EchoAs(const std::string& address) { echo_as_ = address; }
+
  private:
   bool Readable(int wait_ms) const;
 
   int listener_ = -1;
   int port_ = 0;
+  std::string echo_as_;
 };

@@ -1,0 +1,62 @@
+// An address echo's answer, and the echo request built from any setting: the
+// reader finds an address only in a 200 answer's body, as a run of its own
+// bytes, and the request is one line of plain bytes and two header lines.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "exchange/address_echo.h"
+#include "fuzz_check.h"
+#include "net/local_address.h"
+
+namespace {
+
+// The answer with the leading zeros of each number dropped ("010" as "10"),
+// as AddressToText writes the numbers of the quad it found.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string WithoutLeadingZeros(std::string_view answer) {
+  std::string plain;
+  for (std::size_t i = 0; i < answer.size(); ++i) {
+    if (i == 0 || !IsDigit(answer[i - 1])) {
+      while (i + 1 < answer.size() && answer[i] == '0' && IsDigit(answer[i + 1])) ++i;
+    }
+    plain += answer[i];
+  }
+  return plain;
+}
+
+void CheckRequest(std::string_view setting) {
+  const EchoRequest request = BuildEchoRequest(ParseEchoSource(ShortText(setting)), "0.01");
+  const std::string_view bytes = request.View();
+  FUZZ_CHECK(request.length <= EchoRequest::kCapacity);
+  FUZZ_CHECK(bytes.substr(0, 5) == "GET /");
+  FUZZ_CHECK(bytes.substr(bytes.size() - 4) == "\r\n\r\n");
+  int line_ends = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == '\r') {
+      FUZZ_CHECK(i + 1 < bytes.size() && bytes[i + 1] == '\n');
+      ++line_ends;
+    } else if (byte != '\n' && byte != ' ') {
+      FUZZ_CHECK(byte > 32 && byte < 127);
+    }
+  }
+  FUZZ_CHECK(line_ends == 4);  // the request line, Host, User-Agent, the empty line
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view answer(reinterpret_cast<const char*>(data), size);
+  const EchoAnswer read = ReadEchoAnswer(answer);
+  FUZZ_CHECK((read.outcome == EchoOutcome::kNoAnswer) == answer.empty());
+  FUZZ_CHECK(read.outcome != EchoOutcome::kNoConnection);
+  FUZZ_CHECK((read.outcome == EchoOutcome::kHttpError) == (!answer.empty() && read.status != 200));
+  if (read.outcome == EchoOutcome::kAddress) {
+    FUZZ_CHECK(read.status == 200);
+    FUZZ_CHECK(WithoutLeadingZeros(answer).find(AddressToText(read.address).View()) != std::string::npos);
+  }
+  CheckRequest(answer.substr(0, 255));
+  return 0;
+}

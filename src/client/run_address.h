@@ -1,0 +1,17 @@
+// The address this run reports, from the source its settings name, first
+// match wins: an address echo service ("checkip"), an interface by name
+// ("iface"), or the machine's list by position ("useip#"). An address the
+// named source cannot give is never taken from another.
+#pragma once
+
+#include "net/ipv4_address.h"
+#include "text/short_text.h"
+
+struct RunAddress {
+  bool found = false;
+  Ipv4Address address = 0;  // 0.0.0.0 when none was found
+  ShortText why_not;        // when none was found: why, for the "Nothing sent" line
+};
+
+// The program's version, which the echo request names.
+RunAddress FindRunAddress(std::string_view version);

@@ -1,0 +1,151 @@
+#include "exchange/address_echo.h"
+
+#include <algorithm>
+
+#include "text/text_number.h"
+
+namespace {
+
+constexpr int kAnswerCapacity = 5120;
+constexpr std::int32_t kStatusOk = 200;
+
+void Append(EchoRequest& request, std::string_view piece) {
+  std::copy_n(piece.data(), piece.size(), request.bytes + request.length);
+  request.length += static_cast<int>(piece.size());
+}
+
+// A byte that may stand as it is in a request line's path.
+bool PlainInPath(unsigned char byte) { return byte > 32 && byte < 127; }
+
+void AppendPath(EchoRequest& request, std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (PlainInPath(byte)) {
+      request.bytes[request.length++] = c;
+    } else {
+      Append(request, "%");
+      request.bytes[request.length++] = kHex[byte >> 4];
+      request.bytes[request.length++] = kHex[byte & 0x0F];
+    }
+  }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Bytes `from` to `to` of a view, which the caller keeps inside it: the
+// library's substr would throw, and the program takes nothing of the C++ runtime.
+std::string_view Part(std::string_view bytes, std::size_t from, std::size_t to) {
+  return {bytes.data() + from, to - from};
+}
+
+// Where the line that starts at `at` ends, and where the next one starts: a
+// line ends at CR LF, CR or LF.
+std::size_t NextLine(std::string_view bytes, std::size_t at, std::size_t& end) {
+  while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n') ++at;
+  end = at;
+  if (at < bytes.size() && bytes[at] == '\r') ++at;
+  if (at < bytes.size() && bytes[at] == '\n' && (at == end || bytes[at - 1] == '\r')) ++at;
+  return at;
+}
+
+// The bytes after the header block's empty line; empty when there is none.
+std::string_view BodyOf(std::string_view answer) {
+  std::size_t end = 0;
+  std::size_t at = NextLine(answer, 0, end);  // the status line
+  while (at < answer.size()) {
+    const std::size_t start = at;
+    at = NextLine(answer, at, end);
+    if (end == start) return Part(answer, at, answer.size());
+  }
+  return {};
+}
+
+// A run of digits and dots that is exactly a dotted quad of numbers 0 to 255.
+bool ReadQuad(std::string_view run, Ipv4Address& address) {
+  unsigned char octets[4] = {};
+  int octet = 0;
+  int digits = 0;
+  unsigned value = 0;
+  for (const char c : run) {
+    if (c == '.') {
+      if (digits == 0 || octet == 3) return false;
+      octets[octet++] = static_cast<unsigned char>(value);
+      digits = 0;
+      value = 0;
+      continue;
+    }
+    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (++digits > 3 || value > 255) return false;
+  }
+  if (digits == 0 || octet != 3) return false;
+  octets[3] = static_cast<unsigned char>(value);
+  std::copy_n(octets, 4, reinterpret_cast<unsigned char*>(&address));
+  return true;
+}
+
+bool FindQuad(std::string_view body, Ipv4Address& address) {
+  std::size_t at = 0;
+  while (at < body.size()) {
+    if (!IsDigit(body[at]) && body[at] != '.') {
+      ++at;
+      continue;
+    }
+    const std::size_t start = at;
+    while (at < body.size() && (IsDigit(body[at]) || body[at] == '.')) ++at;
+    if (ReadQuad(Part(body, start, at), address)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+EchoSource ParseEchoSource(const ShortText& setting) {
+  const std::int32_t slash = FindText("/", setting);
+  if (slash == 0) return {setting, "/"};
+  return {SubText(setting, 1, slash - 1), SubText(setting, slash, ShortText::kCapacity)};
+}
+
+EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version) {
+  EchoRequest request;
+  Append(request, "GET ");
+  AppendPath(request, source.path.View());
+  Append(request, " HTTP/1.0\r\nHost: ");
+  AppendPath(request, source.host.View());
+  Append(request, "\r\nUser-Agent: quorval/");
+  Append(request, Part(version, 0, std::min<std::size_t>(version.size(), 16)));
+  Append(request, "\r\n\r\n");
+  return request;
+}
+
+EchoAnswer ReadEchoAnswer(std::string_view capture) {
+  EchoAnswer answer;
+  if (capture.empty()) return answer;
+  std::size_t end = 0;
+  NextLine(capture, 0, end);
+  answer.status = TextToInt(SubText(ShortText(Part(capture, 0, end)), 10, 3));
+  answer.outcome = EchoOutcome::kHttpError;
+  if (answer.status != kStatusOk) return answer;
+  answer.outcome =
+      FindQuad(BodyOf(capture), answer.address) ? EchoOutcome::kAddress : EchoOutcome::kNoAddress;
+  return answer;
+}
+
+EchoAnswer AskAddressEcho(const EchoSource& source, std::string_view version,
+                          const ConnectOptions& options, const CaptureBounds& bounds) {
+  const bool connected = ConnectToServer(source.host, options);
+  EchoAnswer answer;
+  if (connected) {
+    unsigned char captured[kAnswerCapacity];
+    const std::int32_t length = ExchangeOnConnection(BuildEchoRequest(source, version).View(),
+                                                     captured, kAnswerCapacity, bounds);
+    answer = ReadEchoAnswer(
+        std::string_view(reinterpret_cast<const char*>(captured), static_cast<std::size_t>(length)));
+  } else {
+    answer.outcome = EchoOutcome::kNoConnection;
+  }
+  // The update makes a connection of its own.
+  if (ClientSocket != kInvalidSocket) SocketClose(ClientSocket);
+  ClientSocket = kInvalidSocket;
+  return answer;
+}

@@ -1,0 +1,59 @@
+// The machine's address as the internet sees it, from an address echo
+// service: one HTTP/1.0 GET on port 80, whose answer's body holds the address
+// (a plain "203.0.113.7" or a page with it somewhere in its text). The request
+// carries nothing of the account.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "exchange/bounded_exchange.h"
+#include "net/ipv4_address.h"
+#include "net/socket_layer.h"
+#include "text/short_text.h"
+
+// The setting "HOST[/PATH]": the host, and the path with its leading slash
+// ("/" when none is given).
+struct EchoSource {
+  ShortText host;
+  ShortText path;
+};
+EchoSource ParseEchoSource(const ShortText& setting);
+
+// "GET /PATH HTTP/1.0", then the Host and User-Agent lines and the empty
+// line. Bytes of the path that would break the request line (controls,
+// blanks, bytes past ASCII) go as %XX.
+struct EchoRequest {
+  static constexpr int kCapacity = 1664;  // both texts with every byte as %XX
+  char bytes[kCapacity];
+  int length = 0;
+
+  std::string_view View() const { return {bytes, static_cast<std::size_t>(length)}; }
+};
+EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version);
+
+enum class EchoOutcome : std::uint8_t {
+  kAddress,       // the answer gave an address
+  kNoConnection,  // the service could not be reached: the reason is in ConnectError
+  kNoAnswer,      // connected, but nothing came back
+  kHttpError,     // an answer whose status is not 200
+  kNoAddress,     // a 200 answer without an address in its body
+};
+
+struct EchoAnswer {
+  EchoOutcome outcome = EchoOutcome::kNoAnswer;
+  std::int32_t status = 0;  // the HTTP status, when there was an answer
+  Ipv4Address address = 0;
+};
+
+// Reads a captured answer: the status from bytes 10 to 12 of its first line,
+// as the update's reply is read; only 200 counts. The address is the first
+// dotted quad of the body (after the first empty line): four decimal numbers
+// of 0 to 255 between dots, not part of a longer run of digits and dots.
+EchoAnswer ReadEchoAnswer(std::string_view capture);
+
+// The whole exchange: connects to the host on the options' port, sends the
+// request, captures at most 5120 bytes of the answer within the bounds, reads
+// it and closes the connection.
+EchoAnswer AskAddressEcho(const EchoSource& source, std::string_view version,
+                          const ConnectOptions& options = {}, const CaptureBounds& bounds = {});

@@ -1,0 +1,144 @@
+#include "exchange/address_echo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "net/local_address.h"
+#include "socket_test_peer.h"
+
+namespace {
+
+TEST(EchoSource, TheHostAndThePathWithItsSlash) {
+  struct Case {
+    const char* setting;
+    const char* host;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"checkip.example.net", "checkip.example.net", "/"},
+      {"192.0.2.7/ip", "192.0.2.7", "/ip"},
+      {"echo.example/a/b?x=1", "echo.example", "/a/b?x=1"},
+      {"echo.example/", "echo.example", "/"},
+      {"/ip", "", "/ip"},  // no host: it resolves to nothing
+  };
+  for (const Case& c : cases) {
+    const EchoSource source = ParseEchoSource(c.setting);
+    EXPECT_EQ(source.host.View(), c.host) << c.setting;
+    EXPECT_EQ(source.path.View(), c.path) << c.setting;
+  }
+}
+
+TEST(EchoRequest, NamesTheHostAndTheProgramAndNothingElse) {
+  EXPECT_EQ(BuildEchoRequest(ParseEchoSource("echo.example/ip"), "0.01").View(),
+            "GET /ip HTTP/1.0\r\nHost: echo.example\r\nUser-Agent: quorval/0.01\r\n\r\n");
+  // A byte that would end the request line or split it goes as %XX.
+  EXPECT_EQ(BuildEchoRequest({"e x", std::string("/a b\x7F\xFE\t%", 8)}, "0.01").View(),
+            "GET /a%20b%7F%FE%09% HTTP/1.0\r\nHost: e%20x\r\nUser-Agent: quorval/0.01\r\n\r\n");
+  const EchoRequest widest = BuildEchoRequest({std::string(255, ' '), std::string(255, ' ')}, "0.01");
+  EXPECT_EQ(widest.length, 4 + 765 + 17 + 765 + 22 + 4 + 4);
+}
+
+struct AnswerCase {
+  const char* what;
+  std::string answer;
+  EchoOutcome outcome;
+  std::int32_t status;
+  const char* address;  // when the outcome is kAddress
+};
+
+const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+
+TEST(EchoAnswerReading, OnlyA200WithADottedQuadInItsBodyGivesAnAddress) {
+  using O = EchoOutcome;
+  const AnswerCase cases[] = {
+      {"plain", kOk + "203.0.113.7\n", O::kAddress, 200, "203.0.113.7"},
+      {"a page", kOk + "<html><head><title>Current IP Check</title></head><body>Current IP Address: "
+                       "198.51.100.23</body></html>\r\n", O::kAddress, 200, "198.51.100.23"},
+      {"the first of two", kOk + "a 1.2.3.4 b 5.6.7.8", O::kAddress, 200, "1.2.3.4"},
+      {"at the body's very end", kOk + "0.0.0.0", O::kAddress, 200, "0.0.0.0"},
+      {"the highest", kOk + "255.255.255.255", O::kAddress, 200, "255.255.255.255"},
+      {"between letters", kOk + "ip=203.0.113.7;", O::kAddress, 200, "203.0.113.7"},
+      {"lines ended by LF alone", "HTTP/1.0 200 OK\nServer: x\n\n203.0.113.7", O::kAddress, 200,
+       "203.0.113.7"},
+      {"lines ended by CR alone", "HTTP/1.0 200 OK\rServer: x\r\r203.0.113.7", O::kAddress, 200,
+       "203.0.113.7"},
+      {"a longer run first", kOk + "1.2.3.4.5 then 6.7.8.9", O::kAddress, 200, "6.7.8.9"},
+      {"no address", kOk + "hello\r\n", O::kNoAddress, 200, ""},
+      {"an empty body", kOk, O::kNoAddress, 200, ""},
+      {"no empty line: no body", "HTTP/1.0 200 OK\r\nX: 203.0.113.7\r\n", O::kNoAddress, 200, ""},
+      {"an address in a header only", "HTTP/1.0 200 OK\r\nX: 203.0.113.7\r\n\r\nnone", O::kNoAddress,
+       200, ""},
+      {"a number above 255", kOk + "203.0.113.256", O::kNoAddress, 200, ""},
+      {"four digits", kOk + "1234.0.113.7", O::kNoAddress, 200, ""},
+      {"five numbers", kOk + "1.2.3.4.5", O::kNoAddress, 200, ""},
+      {"three numbers", kOk + "1.2.3", O::kNoAddress, 200, ""},
+      {"a dot in front", kOk + ".1.2.3.4", O::kNoAddress, 200, ""},
+      {"a dot behind", kOk + "1.2.3.4.", O::kNoAddress, 200, ""},
+      {"two dots", kOk + "1.2..3.4", O::kNoAddress, 200, ""},
+      {"a sign is no digit", kOk + "-1.2.3.4", O::kAddress, 200, "1.2.3.4"},
+      {"not found", "HTTP/1.0 404 Not Found\r\n\r\n203.0.113.7", O::kHttpError, 404, ""},
+      {"a server error", "HTTP/1.1 503 Busy\r\n\r\n", O::kHttpError, 503, ""},
+      {"no status line", "203.0.113.7\r\n", O::kHttpError, 0, ""},
+      {"nothing at all", "", O::kNoAnswer, 0, ""},
+  };
+  for (const AnswerCase& c : cases) {
+    const EchoAnswer answer = ReadEchoAnswer(c.answer);
+    EXPECT_EQ(answer.outcome, c.outcome) << c.what;
+    EXPECT_EQ(answer.status, c.status) << c.what;
+    if (c.outcome == O::kAddress) {
+      EXPECT_EQ(AddressToText(answer.address).View(), c.address) << c.what;
+    }
+  }
+}
+
+// The echo service on real loopback sockets, playing its answer on a thread
+// of its own while the program asks.
+class EchoExchange : public testing::Test {
+ protected:
+  EchoAnswer Ask(const std::string& answer, bool close_after = true, const CaptureBounds& bounds = {}) {
+    ConnectError = "";
+    std::thread play([&] {
+      const int peer = listener_.Accept();
+      request_ = ReceiveRequest(peer);
+      SendToPeer(peer, answer);
+      if (close_after) ClosePeer(peer);
+    });
+    const EchoAnswer got =
+        AskAddressEcho(ParseEchoSource("127.0.0.1/ip"), "0.01", {listener_.Port()}, bounds);
+    play.join();
+    return got;
+  }
+  LoopbackListener listener_;
+  std::string request_;
+};
+
+TEST_F(EchoExchange, AsksOnceAndReadsTheAnswer) {
+  const EchoAnswer answer = Ask(kOk + "203.0.113.7\n");
+  EXPECT_EQ(request_, "GET /ip HTTP/1.0\r\nHost: 127.0.0.1\r\nUser-Agent: quorval/0.01\r\n\r\n");
+  EXPECT_EQ(answer.outcome, EchoOutcome::kAddress);
+  EXPECT_EQ(AddressToText(answer.address).View(), "203.0.113.7");
+  EXPECT_EQ(ClientSocket, kInvalidSocket);  // the connection is released for the update's
+}
+
+TEST_F(EchoExchange, KeepsNoMoreThan5120Bytes) {
+  const std::string filler(5120 - kOk.size(), 'x');
+  EXPECT_EQ(Ask(kOk + filler + "203.0.113.7").outcome, EchoOutcome::kNoAddress);
+  EXPECT_EQ(Ask(kOk + filler.substr(11) + "203.0.113.7").outcome, EchoOutcome::kAddress);
+}
+
+TEST_F(EchoExchange, ASilentServiceIsNoAnswer) {
+  const EchoAnswer answer = Ask("", false, {300, 100});
+  EXPECT_EQ(answer.outcome, EchoOutcome::kNoAnswer);
+}
+
+TEST(EchoUnreachable, ARefusedConnectionLeavesItsReason) {
+  ConnectError = "";
+  const EchoAnswer answer = AskAddressEcho(ParseEchoSource("127.0.0.1"), "0.01", {RefusingPort()});
+  EXPECT_EQ(answer.outcome, EchoOutcome::kNoConnection);
+  EXPECT_EQ(ConnectError.View(), "Unable to connect (Connection refused)");
+  EXPECT_EQ(ClientSocket, kInvalidSocket);
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+// Where the address comes from, as a user sets it: an address echo service
+// ("checkip", here on 127.0.0.2 port 80 beside the update service on
+// 127.0.0.1), an interface by its name ("iface"), or the machine's list by
+// position. An address that cannot be learned means nothing is sent.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "service_fixture.h"
+#include "test_interfaces.h"
+
+namespace {
+
+using Kind = Behaviour::Kind;
+using std::chrono::milliseconds;
+
+const std::string kPublic = "203.0.113.7";
+const std::string kEchoRequest = "GET /ip HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/0.01\r\n\r\n";
+const std::string kPlainOk = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+
+std::string Contents(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+class AddressSource : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(echo_.Listening()) << "port 80 of 127.0.0.2 is taken";
+    echo_.EchoAs(kPublic);
+  }
+
+  // A run that sends its update to the update service, after asking the echo
+  // service, playing `echo`, when the settings name it.
+  RunResult Sends(const Behaviour& echo, const std::string& settings, const RunOptions& options = {{"127.0.0.1"}}) {
+    work_.WriteSettings(settings);
+    const bool asks = settings.find("checkip:") != std::string::npos;
+    echo_served_ = false;
+    std::thread serve([&] {
+      if (asks) echo_served_ = echo_.ServeOne(echo, accounts_, 20000, echo_request_);
+    });
+    RunResult result = RunIn(work_, {}, options);
+    serve.join();
+    EXPECT_EQ(echo_served_, asks) << "the echo service was asked: " << echo_served_ << "\n" << result.out;
+    EXPECT_FALSE(echo_.ConnectionWaiting()) << "the echo service was asked when it was not named";
+    EXPECT_TRUE(served_) << "the run did not reach the update service\n" << result.out;
+    return result;
+  }
+
+  // A run that must send nothing: the echo service, when it is asked, plays
+  // `echo`; the update service must not be reached.
+  RunResult SendsNothing(const Behaviour& echo, const std::string& settings,
+                         const RunOptions& options = {{"127.0.0.1"}}) {
+    work_.WriteSettings(settings);
+    echo_served_ = false;
+    std::thread serve([&] { echo_served_ = echo_.ServeOne(echo, accounts_, 500, echo_request_); });
+    RunResult result = RunProgram(work_, options);
+    serve.join();
+    SplitLines(result.out, lines_, options.output == Output::kJournal ? "\n" : "\r\n");
+    EXPECT_FALSE(service_.ConnectionWaiting()) << "a run that sends nothing reached the update service";
+    EXPECT_EQ(result.exit_code, 0);
+    return result;
+  }
+
+  // The report of a run that sent nothing: where (with no address), who, why
+  // (the whole line, or how it begins), "Done.".
+  void ExpectNothingSent(const std::string& why, const std::string& address = "0.0.0.0",
+                         bool whole = true) const {
+    ASSERT_EQ(lines_.size(), 6U);
+    EXPECT_EQ(lines_[2], kBullet + "Running at: " + ReportedHostName() + " (" + address + ")");
+    EXPECT_EQ(lines_[3], kBullet + "Username  : demo");
+    const std::string line = kBullet + "Nothing sent: " + why;
+    EXPECT_EQ(whole ? lines_[4] : lines_[4].substr(0, line.size()), line);
+    EXPECT_EQ(lines_[5], kDone);
+  }
+
+  RunOptions Scheduled() const {
+    return {{"127.0.0.1"}, Output::kPipe, milliseconds(30000), {"STATE_DIRECTORY=" + Named(state_.Path())}};
+  }
+  // The folder as the program is told it: wine takes a Unix path as one on
+  // its drive Z:, which maps the whole file system.
+  static std::string Named(const std::string& path) {
+    if (!TargetIsWindows()) return path;
+    std::string windows = "Z:" + path;
+    for (char& c : windows) c = c == '/' ? '\\' : c;
+    return windows;
+  }
+
+  UpdateService echo_{"127.0.0.2", 80};
+  bool echo_served_ = false;
+  std::string echo_request_;
+  WorkDirectory work_;
+  WorkDirectory state_;
+};
+
+TEST_F(AddressSource, TheEchoedAddressIsSentAndWinsOverTheOtherSources) {
+  const RunResult result =
+      Sends({}, kDemo + "iface: lo\r\nuseip#: 3\r\ncheckip: 127.0.0.2/ip\r\n");
+  ASSERT_EQ(lines_.size(), 9U) << result.out;
+  EXPECT_EQ(lines_[2], kBullet + "Running at: " + ReportedHostName() + " (" + kPublic + ")");
+  EXPECT_EQ(lines_[7], kBullet + "Server returned \"Updated successfully\"");
+  EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
+  // The echo is asked for the address alone: nothing of the account goes with it.
+  EXPECT_EQ(echo_request_, kEchoRequest);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST_F(AddressSource, APageOnTheDefaultPathGivesItsAddress) {
+  const std::string page =
+      "<html><head><title>Current IP Check</title></head><body>Current IP Address: 198.51.100.23"
+      "</body></html>\r\n";
+  const RunResult result = Sends(Canned({{0, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n" + page}}),
+                                 kDemo + "checkip: 127.0.0.2\r\n");
+  EXPECT_EQ(ReportedAddress(), "198.51.100.23") << result.out;
+  EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
+  EXPECT_EQ(echo_request_, "GET / HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/0.01\r\n\r\n");
+}
+
+struct EchoFailure {
+  const char* what;
+  std::string source;
+  Behaviour echo;
+  std::string reason;
+};
+
+TEST_F(AddressSource, AnAddressThatCannotBeLearnedSendsNothing) {
+  const std::string learned = "the address could not be learned from ";
+  const std::string cases_long(5120, 'x');
+  const EchoFailure cases[] = {
+      {"a refused connection", "127.0.0.3/ip", {}, "127.0.0.3 (Unable to connect (Connection refused))"},
+      {"a 404", "127.0.0.2/ip", Canned({{0, "HTTP/1.0 404 Not Found\r\n\r\n" + kPublic}}),
+       "127.0.0.2 (HTTP error code 404)"},
+      {"no address in the answer", "127.0.0.2/ip", Canned({{0, kPlainOk + "hello\n"}}),
+       "127.0.0.2 (no address in the answer)"},
+      {"five numbers are no address", "127.0.0.2/ip", Canned({{0, kPlainOk + "203.0.113.7.1\n"}}),
+       "127.0.0.2 (no address in the answer)"},
+      {"the address past 5120 bytes", "127.0.0.2/ip", Canned({{0, kPlainOk + cases_long + kPublic}}),
+       "127.0.0.2 (no address in the answer)"},
+      {"a private address", "127.0.0.2/ip", Canned({{0, kPlainOk + "192.168.1.20\n"}}),
+       "127.0.0.2 (a private address: 192.168.1.20)"},
+      {"the loopback address", "127.0.0.2/ip", Canned({{0, kPlainOk + "127.0.0.1\n"}}),
+       "127.0.0.2 (a private address: 127.0.0.1)"},
+      {"closed without an answer", "127.0.0.2/ip", {Kind::kCloseAtOnce, {}, false},
+       "127.0.0.2 (no answer)"},
+  };
+  for (const EchoFailure& c : cases) {
+    const RunResult result = SendsNothing(c.echo, kDemo + "checkip: " + c.source + "\r\n");
+    ExpectNothingSent(learned + c.reason);
+    EXPECT_EQ(result.err, "") << c.what;
+    if (c.source.rfind("127.0.0.2", 0) == 0) {
+      EXPECT_TRUE(echo_served_) << c.what;
+    }
+  }
+  // A name no one resolves is named as the update's would be.
+  const RunResult unresolved = SendsNothing({}, kDemo + "checkip: no-such-host.invalid/ip\r\n");
+  ASSERT_EQ(lines_.size(), 6U) << unresolved.out;
+  EXPECT_EQ(lines_[4].rfind(kBullet + "Nothing sent: " + learned + "no-such-host.invalid (Unable to get hostname (", 0), 0U)
+      << lines_[4];
+}
+
+TEST_F(AddressSource, ASilentEchoServiceEndsTheRunWithinItsBound) {
+  const RunResult result = SendsNothing({Kind::kSilent, {}, false}, kDemo + "checkip: 127.0.0.2/ip\r\n");
+  ExpectNothingSent("the address could not be learned from 127.0.0.2 (no answer)");
+  EXPECT_LT(result.since_output, milliseconds(16500));
+  EXPECT_GE(result.since_output, milliseconds(15250));
+}
+
+TEST_F(AddressSource, InTheJournalANothingSentForWantOfAnAddressIsAnError) {
+  if (TargetIsWindows()) GTEST_SKIP() << "the Windows console has no journal";
+  RunOptions journal{{"127.0.0.1"}, Output::kJournal};
+  SendsNothing(Canned({{0, kPlainOk + "nothing\n"}}), kDemo + "checkip: 127.0.0.2/ip\r\n", journal);
+  ASSERT_EQ(lines_.size(), 6U);
+  EXPECT_EQ(lines_[4], "<3>\xE2\x96\xA0 Nothing sent: the address could not be learned from 127.0.0.2 "
+                       "(no address in the answer)");
+  EXPECT_EQ(lines_[5], "<6>\xE2\x96\xA0 Done.");
+}
+
+TEST_F(AddressSource, AScheduledRunAsksTheEchoEveryTimeAndSendsOnAChange) {
+  const std::string settings = kDemo + "checkip: 127.0.0.2/ip\r\n";
+  Sends({}, settings, Scheduled());
+  EXPECT_EQ(ReportedAddress(), kPublic);
+  SendsNothing({}, settings, Scheduled());
+  EXPECT_TRUE(echo_served_);
+  ExpectNothingSent("the address is unchanged since the update at ", kPublic, false);
+  echo_.EchoAs("203.0.113.8");
+  Sends({}, settings, Scheduled());
+  EXPECT_EQ(ReportedAddress(), "203.0.113.8");
+  const std::string memory = Contents(std::filesystem::path(state_.Path()) / "state");
+  // An echo that fails leaves the memory as it was.
+  SendsNothing(Canned({{0, "HTTP/1.0 503 Busy\r\n\r\n"}}), settings, Scheduled());
+  ExpectNothingSent("the address could not be learned from 127.0.0.2 (HTTP error code 503)");
+  EXPECT_EQ(Contents(std::filesystem::path(state_.Path()) / "state"), memory);
+  SendsNothing({}, settings, Scheduled());
+  ExpectNothingSent("the address is unchanged since the update at ", "203.0.113.8", false);
+}
+
+// Interfaces as a router has them: its LAN made before its WAN, so that the
+// LAN comes first in the machine's list.
+class InterfaceByName : public AddressSource {
+ protected:
+  void SetUp() override {
+    AddressSource::SetUp();
+    if (IsSkipped()) return;
+    if (!AddInterface("qv-lan", "192.168.1.1") || !AddInterface("qv-wan", kPublic) ||
+        !AddInterface("qv-bare")) {
+      GTEST_SKIP() << "cannot add test interfaces here";
+    }
+  }
+  void TearDown() override {
+    for (const char* name : {"qv-lan", "qv-wan", "qv-bare"}) RemoveInterface(name);
+  }
+};
+
+TEST_F(InterfaceByName, TheNamedInterfacesAddressIsSentWhateverItsPlace) {
+  Sends({}, kDemo + "iface: qv-wan\r\nuseip#: 0\r\n");
+  EXPECT_EQ(ReportedAddress(), kPublic);
+  EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
+}
+
+TEST_F(InterfaceByName, AnInterfaceThatIsNotThereOrHasNoAddressSendsNothing) {
+  const RunResult missing = SendsNothing({}, kDemo + "iface: qv-none\r\n");
+  ExpectNothingSent("there is no interface qv-none");
+  EXPECT_EQ(missing.err, "");
+  SendsNothing({}, kDemo + "iface: qv-bare\r\n");
+  ExpectNothingSent("the interface qv-bare has no IPv4 address");
+  EXPECT_FALSE(echo_served_);  // no echo asked
+}
+
+TEST_F(InterfaceByName, APrivateAddressIsSentWithOneLineOnStandardError) {
+  const RunResult result = Sends({}, kDemo + "iface: qv-lan\r\n");
+  EXPECT_EQ(ReportedAddress(), "192.168.1.1");
+  EXPECT_EQ(lines_.size(), 9U) << result.out;
+  EXPECT_EQ(result.err.find("192.168.1.1" + kPrivateAddressNote), result.err.find(": ") + 2) << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+}
+
+TEST_F(AddressSource, AScheduledRunNeverSendsALoopbackAddress) {
+  if (!AddInterface("qv-loop", "127.1.0.1")) GTEST_SKIP() << "cannot add a test interface here";
+  const RunResult result = SendsNothing({}, kDemo + "iface: qv-loop\r\n", Scheduled());
+  ExpectNothingSent("the machine has no usable address (127.1.0.1)", "127.1.0.1");
+  EXPECT_EQ(result.err, "");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(state_.Path()) / "state"));
+  // At a console it is sent, with a word on standard error.
+  const RunResult console = Sends({}, kDemo + "iface: qv-loop\r\n");
+  RemoveInterface("qv-loop");
+  EXPECT_EQ(lines_.size(), 9U) << console.out;
+  EXPECT_NE(console.err.find("127.1.0.1" + kPrivateAddressNote), std::string::npos) << console.err;
+}
+
+}  // namespace
