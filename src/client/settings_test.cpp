@@ -43,8 +43,8 @@ struct Settings {
   std::string user_name;
   std::string password;
   std::string address_index;
-  std::string interface_name = "";
-  std::string address_echo = "";
+  std::string interface_name{};
+  std::string address_echo{};
 };
 
 struct FileCase {
