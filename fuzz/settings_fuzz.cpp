@@ -29,6 +29,24 @@ bool IsRunOf(const ShortText& value, std::string_view file) {
   return value.Length() == 0 || file.find(value.View()) != std::string_view::npos;
 }
 
+// The lines named as setting nothing, in this input.
+std::string_view current_file;
+int named_lines = 0;
+std::int32_t last_named = 0;
+
+// A named key is what stands before a line's first colon: never a colon,
+// never a byte after it; the lines come in order.
+void CheckNamedLine(std::int32_t number, const ShortText& key, bool has_colon) {
+  FUZZ_CHECK(number > last_named);
+  last_named = number;
+  FUZZ_CHECK(++named_lines <= 8);
+  FUZZ_CHECK(has_colon || key.Length() == 0);
+  FUZZ_CHECK(key.View().find(':') == std::string_view::npos);
+  FUZZ_CHECK(IsRunOf(key, current_file));
+}
+void NoMoreLines() { FUZZ_CHECK(named_lines == 8); }
+void NoUtf16() { FUZZ_CHECK(named_lines == 0); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Password = "";
   AddressIndex = "0";
   Chunks source{data + 1, size - 1, static_cast<std::size_t>(data[0] % 64 + 1)};
-  ApplySettings(SettingsSource{Chunks::Read, &source});
+  current_file = std::string_view(reinterpret_cast<const char*>(data + 1), size - 1);
+  named_lines = 0;
+  last_named = 0;
+  ApplySettings(SettingsSource{Chunks::Read, &source}, {CheckNamedLine, NoMoreLines, NoUtf16});
   const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
   FUZZ_CHECK(IsRunOf(UserName, file));
   FUZZ_CHECK(IsRunOf(Password, file));

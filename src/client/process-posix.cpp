@@ -1,6 +1,7 @@
 #include <link.h>
 #include <sys/auxv.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
@@ -41,5 +42,10 @@ void StartProcess(int argc, char** argv) {
 }
 
 std::string_view ProgramFile() { return program_file; }
+
+std::string_view WorkingFolder() {
+  static char folder[4096];
+  return ::getcwd(folder, sizeof folder) != nullptr ? folder : "";
+}
 
 const char* SystemErrorText(int code) { return std::strerror(code); }

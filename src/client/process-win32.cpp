@@ -21,6 +21,12 @@ void StartProcess(int /*argc*/, char** /*argv*/) {
 
 std::string_view ProgramFile() { return program_file; }
 
+std::string_view WorkingFolder() {
+  static char folder[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+  return length > 0 && length < sizeof folder ? std::string_view(folder, length) : std::string_view();
+}
+
 const char* SystemErrorText(int code) {
   const DWORD length =
       FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,

@@ -1,6 +1,8 @@
 // The account and the address choice, from quorval.ini in the current directory.
 #pragma once
 
+#include <cstdint>
+
 #include "text/short_text.h"
 
 extern ShortText UserName;
@@ -13,8 +15,9 @@ extern ShortText InterfaceName;
 extern ShortText AddressEcho;
 
 // Fills the settings from the file as far as it sets them; a missing or
-// unopenable file changes nothing and reports nothing.
-void LoadSettings();
+// unopenable file changes nothing and reports nothing: false then. A file that
+// others than its owner can read is named on standard error.
+bool LoadSettings();
 
 // Where the settings' bytes come from: returns bytes read, 0 at the end,
 // -1 with `error` set on failure.
@@ -23,8 +26,29 @@ struct SettingsSource {
   void* context;
 };
 
-// Reads and applies every line of the source.
-void ApplySettings(const SettingsSource& source);
+// Where the reading tells of the lines that set nothing (not empty, and no
+// comment): a line's number and, when it has a colon, its key, never what
+// follows the colon; once, that more lines set nothing than are told one by
+// one; and of a UTF-16 file, which it does not read. LoadSettings tells them
+// on standard error.
+struct SettingsNotes {
+  void (*line)(std::int32_t number, const ShortText& key, bool has_colon);
+  void (*more_lines)();
+  void (*utf16)();
+};
+
+// Reads and applies every line of the source. A UTF-8 byte order mark at its
+// start is passed over.
+void ApplySettings(const SettingsSource& source, const SettingsNotes& notes);
+
+// What a line of the file did.
+enum class SettingsLine : std::uint8_t {
+  kSet,         // a known key: its setting took the value
+  kPassedOver,  // empty, blanks and tabs alone, or a comment (it begins with # or ;)
+  kNoColon,     // not understood: no key and no value
+  kUnknownKey,  // not understood: a key that names no setting
+};
 
 // Splits one line at its first colon and applies it when the key is known.
-void ApplySettingsLine(const ShortText& line);
+// The value is what follows the colon, less one blank or tab right after it.
+SettingsLine ApplySettingsLine(const ShortText& line);

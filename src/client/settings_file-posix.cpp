@@ -39,3 +39,10 @@ int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, i
 }
 
 void CloseSettingsFile(SettingsFileHandle file) { ::close(static_cast<int>(file)); }
+
+bool OthersCanReadSettingsFile(SettingsFileHandle file, unsigned& mode) {
+  struct stat status {};
+  if (::fstat(static_cast<int>(file), &status) != 0) return false;
+  mode = static_cast<unsigned>(status.st_mode) & 07777U;
+  return (status.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}

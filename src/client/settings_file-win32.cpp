@@ -32,3 +32,5 @@ int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, i
 }
 
 void CloseSettingsFile(SettingsFileHandle file) { CloseHandle(Native(file)); }
+
+bool OthersCanReadSettingsFile(SettingsFileHandle /*file*/, unsigned& /*mode*/) { return false; }

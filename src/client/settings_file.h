@@ -14,3 +14,7 @@ bool OpenSettingsFile(const char* name, SettingsFileHandle& file);
 int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, int& error);
 
 void CloseSettingsFile(SettingsFileHandle file);
+
+// Whether others than the file's owner can read it (the group or the rest),
+// with its permission bits; never on Windows, where the profile decides.
+bool OthersCanReadSettingsFile(SettingsFileHandle file, unsigned& mode);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,16 @@ template <std::size_t N>
 std::string Bytes(const char (&literal)[N]) {
   return std::string(literal, N - 1);
 }
+
+// The lines the reading named as setting nothing, as "NUMBER KEY" ("NUMBER"
+// alone for a line without a colon), then "more" and "utf16" as told.
+std::vector<std::string> named;
+void NameLine(std::int32_t number, const ShortText& key, bool has_colon) {
+  named.push_back(std::to_string(number) + (has_colon ? " " + std::string(key.View()) : ""));
+}
+void MoreLines() { named.emplace_back("more"); }
+void Utf16() { named.emplace_back("utf16"); }
+const SettingsNotes kRecord{NameLine, MoreLines, Utf16};
 
 struct Settings {
   std::string user_name;
@@ -75,7 +86,7 @@ class SettingsTest : public testing::Test {
       for (const std::size_t chunk : {std::size_t{4096}, std::size_t{1}, std::size_t{7}}) {
         Reset();
         MemoryFile file{c.bytes, chunk};
-        ApplySettings(file.Source());
+        ApplySettings(file.Source(), kRecord);
         const Settings got = Current();
         EXPECT_EQ(got.user_name, c.expected.user_name) << c.what << ", chunk " << chunk;
         EXPECT_EQ(got.password, c.expected.password) << c.what << ", chunk " << chunk;
@@ -92,7 +103,9 @@ TEST_F(SettingsTest, ReadsLinesKeysAndValuesByteForByte) {
   const FileCase cases[] = {
       {"example", "username: demo\r\npassword: s3cret\r\nuseip#: 1\r\n; by hand\r\n"
                   "Username: other\r\nusername : other\r\n", {"demo", "s3cret", "1"}},
-      {"no blank after the colon", "username:demo\r\n", {"emo", "", "0"}},
+      {"no blank after the colon", "username:alice\r\npassword:s3cret\r\n", {"alice", "s3cret", "0"}},
+      {"a tab after the colon", "username:\tdemo\r\n", {"demo", "", "0"}},
+      {"a tab after the blank stays", "username: \tdemo\r\n", {"\tdemo", "", "0"}},
       {"nothing after the colon", "username: x\r\nusername:\r\n", {"", "", "0"}},
       {"one blank after the colon", "username: x\r\nusername: \r\n", {"", "", "0"}},
       {"trailing blanks stay", "username: demo  \r\n", {"demo  ", "", "0"}},
@@ -111,8 +124,13 @@ TEST_F(SettingsTest, ReadsLinesKeysAndValuesByteForByte) {
       {"CR CR LF", "username: u\r\r\npassword: p\r\n", {"u", "p", "0"}},
       {"byte 26 ends the file", "username: u\x1a\r\npassword: p\r\n", {"u", "", "0"}},
       {"last line without line end", "password: p", {"", "p", "0"}},
-      {"byte-order mark", "\xEF\xBB\xBFusername: u\r\npassword: p\r\n", {"", "p", "0"}},
+      {"a UTF-8 byte order mark", "\xEF\xBB\xBFusername: u\r\npassword: p\r\n", {"u", "p", "0"}},
+      {"a byte order mark only at the start", "password: p\r\n\xEF\xBB\xBFusername: u\r\n", {"", "p", "0"}},
+      {"two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBFusername: u\r\n", {"", "", "0"}},
+      {"the start of a mark", "\xEF\xBBusername: u\r\n", {"", "", "0"}},
+      {"a byte order mark alone", "\xEF\xBB\xBF", {"", "", "0"}},
       {"16-bit encoding", Bytes("u\0s\0e\0r\0:\0 \0x\0\r\0\n\0"), {"", "", "0"}},
+      {"UTF-16 with its mark", Bytes("\xFF\xFEu\0s\0e\0r\0n\0a\0m\0e\0:\0 \0x\0\r\0\n\0"), {"", "", "0"}},
       {"zero bytes in a value", Bytes("password: a\0b\r\n"), {"", Bytes("a\0b"), "0"}},
       {"where the address comes from", "iface: pppoe-wan\r\ncheckip: echo.example/ip\r\n",
        {"", "", "0", "pppoe-wan", "echo.example/ip"}},
@@ -148,10 +166,41 @@ TEST_F(SettingsTest, EveryKindOfLineEndSeparatesTheLines) {
   ExpectSettings(cases);
 }
 
+// An INI file, the natural thing to write in a file called .ini, sets
+// nothing: each line that is no comment is named, with its key as written,
+// and never what follows the colon, which may be the password.
+TEST_F(SettingsTest, NamesEachLineThatSetsNothingButNeverItsValue) {
+  const std::string file =
+      "[account]\r\nusername = demo\r\npassword = s3cret\r\nUsername: x\r\n# a comment: here\r\n"
+      "; another\r\n\r\n \t \r\n  # indented comment\r\nhost: s3cret-host\r\nusername: demo\r\n"
+      " password: s3cret\r\n:s3cret\r\n" + std::string(40, 'k') + ": v\r\n";
+  for (const std::size_t chunk : {std::size_t{4096}, std::size_t{1}}) {
+    Reset();
+    named.clear();
+    MemoryFile source{file, chunk};
+    ApplySettings(source.Source(), kRecord);
+    EXPECT_EQ(named, (std::vector<std::string>{"1", "2", "3", "4 Username", "10 host", "12  password", "13 ",
+                                               "14 " + std::string(40, 'k')}))
+        << "chunk " << chunk;
+    EXPECT_EQ(UserName.View(), "demo");
+  }
+}
+
+TEST_F(SettingsTest, NamesNoMoreThanEightLinesAndAUtf16FileOnce) {
+  named.clear();
+  MemoryFile many{std::string(20, 'x') + "\n" + "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n"};
+  ApplySettings(many.Source(), kRecord);
+  EXPECT_EQ(named, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "more"}));
+  named.clear();
+  MemoryFile utf16{Bytes("\xFE\xFF\0u\0s\0e\0r\0n\0a\0m\0e\0:\0 \0x\0\r\0\n")};
+  ApplySettings(utf16.Source(), kRecord);
+  EXPECT_EQ(named, std::vector<std::string>{"utf16"});
+}
+
 TEST_F(SettingsTest, AFailedReadInsideALineDropsThatLineAndKeepsTheEarlierOnes) {
   const std::string bytes = "username: u\r\npassword: p\r\n";
   MemoryFile file{bytes, 4, bytes.find("p\r")};
-  ApplySettings(file.Source());
+  ApplySettings(file.Source(), kRecord);
   EXPECT_EQ(UserName.View(), "u");
   EXPECT_EQ(Password.View(), "");
 }
@@ -159,14 +208,14 @@ TEST_F(SettingsTest, AFailedReadInsideALineDropsThatLineAndKeepsTheEarlierOnes) 
 TEST_F(SettingsTest, AFailedLineEndDropsTheLine) {
   const std::string bytes = "username: u\r\n";
   MemoryFile file{bytes, 1, bytes.size() - 1};  // fails while looking for the LF
-  ApplySettings(file.Source());
+  ApplySettings(file.Source(), kRecord);
   EXPECT_EQ(UserName.View(), "");
 }
 
 TEST_F(SettingsTest, AFailedEndTestEndsTheRun) {
   const std::string bytes = "username: u\r\n";
   MemoryFile file{bytes, 4096, bytes.size()};
-  EXPECT_EXIT(ApplySettings(file.Source()), testing::ExitedWithCode(1),
+  EXPECT_EXIT(ApplySettings(file.Source(), kRecord), testing::ExitedWithCode(1),
               "input/output error reading quorval.ini at settings.cpp");
 }
 

@@ -1,11 +1,12 @@
 #include "client/update_run.h"
 
 #include "client/command_line.h"
+#include "client/error_notes.h"
+#include "client/process.h"
 #include "client/report.h"
 #include "client/run_address.h"
 #include "client/server_host.h"
 #include "client/settings.h"
-#include "client/error_notes.h"
 #include "exchange/reply_reader.h"
 #include "exchange/reply_result.h"
 #include "exchange/update_request.h"
@@ -37,6 +38,18 @@ void ReportWhereAndWho(Ipv4Address address) {
     PrintWarningLine(running_at);
   }
   PrintReportLine({"Username  : ", UserName.View()});
+}
+
+// A scheduled run without an account would send an empty one at every run,
+// and a refusal would follow each: it says where the account was looked for.
+bool HasAccount(bool settings_read) {
+  if (!RunIsScheduled() || UserName.Length() > 0) return true;
+  if (settings_read) {
+    PrintFailureLine({"Nothing sent: no account is set: quorval.ini in ", WorkingFolder(), " names no username"});
+  } else {
+    PrintFailureLine({"Nothing sent: no account is set: there is no quorval.ini in ", WorkingFolder()});
+  }
+  return false;
 }
 
 // Whether the run has an address to send; otherwise it says why not and
@@ -80,7 +93,9 @@ RequestEnd ExchangeAndReport() {
   StatusCode = ReadStatusCode();
   if (StatusCode != 200) {
     PrintFailureLine({"Server returned HTTP error code ", IntToText(StatusCode).View()});
-    return {Outcome::kHttpError, StatusCode};
+    // Nothing came before the service closed or the time was up: a later run
+    // that sends nothing says the service did not answer.
+    return {ReplyLen == 0 ? Outcome::kNoAnswer : Outcome::kHttpError, StatusCode};
   }
   PrintReportLine({"CGI run successfully, parsing return code"});
   const ReplyResult result = ReturnCodeMessage(FindReplyTitle());
@@ -109,11 +124,13 @@ void UpdateRun() {
   PrintLine({});
   ShortText argument;
   if (CommandLineArgument(argument)) ServerHost = argument;
-  LoadSettings();
+  const bool settings_read = LoadSettings();
   StartNetwork();
-  const RunAddress found = FindRunAddress(kVersion);
+  // Without an account to send, a scheduled run asks no echo service either.
+  const bool account = !RunIsScheduled() || UserName.Length() > 0;
+  const RunAddress found = account ? FindRunAddress(kVersion) : RunAddress{};
   ReportWhereAndWho(found.address);
-  if (HasAddressToSend(found) && !NothingToSend()) {
+  if (HasAccount(settings_read) && HasAddressToSend(found) && !NothingToSend()) {
     const RequestEnd end = ContactAndReport(found.address);
     StateFault fault;
     if (RunIsScheduled() && !KeepThisRun(end.outcome, end.code, fault)) ReportStateNotKept(fault);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,4 +15,5 @@ int OpenAt(int folder, const char* name, int flags, mode_t mode) { return ::open
 
 }  // namespace
 
-SystemCalls Sys = {::socket, ::send, ::recv, ::poll, ::connect, ::write, ::nanosleep, OpenAt, ::fsync, ::renameat};
+SystemCalls Sys = {::socket,    ::send,  ::recv,     ::poll,     ::connect, ::write,
+                   ::nanosleep, OpenAt,  ::fsync,    ::renameat, ::mkdir};

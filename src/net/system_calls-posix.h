@@ -20,6 +20,7 @@ struct SystemCalls {
   int (*openat)(int folder, const char* name, int flags, mode_t mode);
   int (*fsync)(int fd);
   int (*renameat)(int from_folder, const char* from, int to_folder, const char* to);
+  int (*mkdir)(const char* path, mode_t mode);
 };
 
 // The platform's own calls, unless a ScopedSystemCalls stands.

@@ -17,7 +17,7 @@ constexpr SipKey kCheckKey = {
     {'q', 'u', 'o', 'r', 'v', 'a', 'l', '-', 's', 't', 'a', 't', 'e', '-', 'v', '1'}};
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
-constexpr std::string_view kOutcomeNames[] = {"updated", "refused", "http", "connect"};
+constexpr std::string_view kOutcomeNames[] = {"updated", "refused", "http", "connect", "silent"};
 constexpr std::int64_t kMostSeconds = 253402300799;  // 9999-12-31 23:59:59
 constexpr std::int64_t kMostCode = 2147483647;
 
@@ -157,7 +157,7 @@ bool DecodeOutcome(std::string_view value, RunMemory& memory) {
   std::int64_t code = 0;
   if (!DecodeDecimal(Slice(value, blank + 1), -kMostCode - 1, kMostCode, code)) return false;
   memory.code = static_cast<std::int32_t>(code);
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < static_cast<int>(std::size(kOutcomeNames)); ++kind) {
     memory.outcome = static_cast<Outcome>(kind);
     if (Slice(value, 0, blank) == kOutcomeNames[kind]) return blank != std::string_view::npos;
   }

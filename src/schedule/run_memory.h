@@ -16,6 +16,7 @@ enum class Outcome : std::uint8_t {
   kRefused,        // code: the return code
   kHttpError,      // code: the HTTP status
   kConnectFailed,  // the service was never reached; code 0
+  kNoAnswer,       // connected, but no byte of an answer came; code 0
 };
 
 struct RunMemory {

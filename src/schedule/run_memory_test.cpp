@@ -78,6 +78,23 @@ TEST(RunMemory, AnyBytesOfTheTextsComeBackAndTheLargestFileFits) {
   EXPECT_LT(Format(Sample()).size(), 256U);  // a usual file
 }
 
+TEST(RunMemory, EveryOutcomeIsReadBackAsItWasWritten) {
+  for (const Outcome outcome : {Outcome::kUpdated, Outcome::kRefused, Outcome::kHttpError,
+                                Outcome::kConnectFailed, Outcome::kNoAnswer}) {
+    RunMemory memory = Sample();
+    memory.outcome = outcome;
+    RunMemory read;
+    ASSERT_TRUE(ParseMemory(Format(memory), read)) << static_cast<int>(outcome);
+    EXPECT_EQ(read.outcome, outcome);
+  }
+  EXPECT_NE(Format([] {
+              RunMemory silent = Sample();
+              silent.outcome = Outcome::kNoAnswer;
+              return silent;
+            }()).find("\noutcome silent 1011\n"),
+            std::string::npos);
+}
+
 TEST(RunMemory, AFileCutShortAtAnyByteOrDamagedInAnyByteIsNoMemory) {
   const std::string file = Format(Sample());
   RunMemory read;

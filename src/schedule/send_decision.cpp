@@ -37,6 +37,7 @@ SendDecision DecideSend(const RunMemory* memory, const ThisRun& run) {
     }
     case Outcome::kRefused:
     case Outcome::kHttpError:
+    case Outcome::kNoAnswer:
       break;
   }
   const UtcSeconds over = memory->requested_at + memory->backoff;
@@ -67,6 +68,7 @@ void RememberThisRun(RunMemory& memory, bool remembered, const SendDecision& dec
       break;
     case Outcome::kRefused:
     case Outcome::kHttpError:
+    case Outcome::kNoAnswer:
       memory.backoff = backoff == 0
                            ? kFirstBackoff
                            : (backoff >= kLongestBackoff / 2 ? kLongestBackoff : 2 * backoff);
@@ -80,6 +82,10 @@ ShortText NothingSentLine(const RunMemory& memory, const SendDecision& decision)
     AppendText(line, "the address is unchanged since the update at ");
     AppendText(line, UtcText(memory.updated_at).View());
     AppendText(line, "; a refresh is due at ");
+  } else if (memory.outcome == Outcome::kNoAnswer) {
+    AppendText(line, "the service did not answer at ");
+    AppendText(line, UtcText(memory.requested_at).View());
+    AppendText(line, "; the next try is at ");
   } else {
     const bool refused = memory.outcome == Outcome::kRefused;
     AppendText(line, refused ? "the service refused the update (return code "

@@ -87,6 +87,12 @@ TEST(SendDecision, SendsOnAChangeARefreshOrAnEndedBackoffAndOtherwiseSaysWhyNot)
        RunAt(kHour), SendReason::kBackingOff,
        "Nothing sent: the service answered HTTP error code 500 at 2026-12-23 20:21:07 UTC; "
        "the next try is at 2026-12-23 22:21:07 UTC"},
+      {"within the back-off after no answer", Failed(Outcome::kNoAnswer, 0, kFirstBackoff),
+       RunAt(60), SendReason::kBackingOff,
+       "Nothing sent: the service did not answer at 2026-12-23 20:21:07 UTC; "
+       "the next try is at 2026-12-23 20:51:07 UTC"},
+      {"the back-off after no answer over", Failed(Outcome::kNoAnswer, 0, kFirstBackoff),
+       RunAt(kFirstBackoff), SendReason::kBackoffOver, ""},
       {"an unknown return code backs off", Failed(Outcome::kRefused, 0, kFirstBackoff), RunAt(60),
        SendReason::kBackingOff,
        "Nothing sent: the service refused the update (return code 0) at 2026-12-23 20:21:07 UTC; "

@@ -78,6 +78,19 @@ bool WriteAndRename(const char* name, const char* fresh, std::string_view bytes,
   return true;
 }
 
+// A folder that is not there is made, with the parents it needs (a tmpfs after
+// a reboot holds none of them); the folder itself for its owner alone.
+bool MakeFolder(char* path) {
+  for (char* slash = std::strchr(path + 1, '/'); slash != nullptr && slash[1] != '\0';
+       slash = std::strchr(slash + 1, '/')) {
+    *slash = '\0';
+    const bool made = Sys.mkdir(path, 0755) == 0 || errno == EEXIST;
+    *slash = '/';
+    if (!made) return false;
+  }
+  return Sys.mkdir(path, 0700) == 0 || errno == EEXIST;
+}
+
 }  // namespace
 
 bool OpenStateFolder() {
@@ -96,6 +109,9 @@ bool OpenStateFolder() {
   std::memcpy(folder_name, named, length);
   folder_name[length] = '\0';
   folder = ::open(folder_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0 && errno == ENOENT) {
+    folder = MakeFolder(folder_name) ? ::open(folder_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  }
   folder_error = folder < 0 ? errno : 0;
   return true;
 }

@@ -115,13 +115,46 @@ TEST_F(StateFolderTest, AReplacementIsWholePrivateAndLeavesNoTwin) {
   EXPECT_EQ(Contents(folder_ / "state"), "memory");
 }
 
-TEST_F(StateFolderTest, AFolderThatIsNotThereIsAFaultToTell) {
-  Name((folder_ / "absent").string());
+// A tmpfs after a reboot, or a folder never made: it is made, with its
+// parents, for its owner alone; a folder that is there keeps its mode.
+TEST_F(StateFolderTest, AFolderThatIsNotThereIsMadeWithItsParents) {
+  const fs::path made = folder_ / "var" / "lib" / "quorval";
+  ::umask(022);
+  ASSERT_TRUE(Name(made.string() + "/"));
+  StateFault fault;
+  ASSERT_TRUE(ReplaceStateFile("state", "new", nullptr, fault)) << fault.step;
+  EXPECT_EQ(Contents(made / "state"), "new");
+  struct stat status {};
+  ASSERT_EQ(::stat(made.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700U);
+  ASSERT_EQ(::stat((folder_ / "var").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0755U);
+  ASSERT_EQ(::chmod(made.c_str(), 0750), 0);
+  ASSERT_TRUE(Name(made.string()));
+  ASSERT_EQ(::stat(made.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0750U);
+}
+
+int FailingMkdir(const char* /*path*/, mode_t /*mode*/) { return errno = EACCES, -1; }
+
+TEST_F(StateFolderTest, AFolderThatCannotBeMadeIsAFaultToTell) {
+  SystemCalls calls = Sys;
+  calls.mkdir = FailingMkdir;
+  {
+    const ScopedSystemCalls faulty(calls);
+    Name((folder_ / "absent").string());
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "absent"));
   EXPECT_EQ(Read("state"), "(none)");
   StateFault fault;
   EXPECT_FALSE(ReplaceStateFile("state", "new", nullptr, fault));
   EXPECT_STREQ(fault.step, "opening the folder");
-  EXPECT_EQ(fault.error, ENOENT);
+  EXPECT_EQ(fault.error, EACCES);
+  // Under a file, no folder can be made.
+  Put("file", "");
+  Name((folder_ / "file" / "state").string());
+  EXPECT_FALSE(ReplaceStateFile("state", "new", nullptr, fault));
+  EXPECT_EQ(fault.error, ENOTDIR);
 }
 
 // Faults by call: the Nth call of a kind fails with an error, or takes only a

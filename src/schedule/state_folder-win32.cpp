@@ -46,6 +46,27 @@ bool WriteAll(HANDLE file, std::string_view bytes, StateFault& fault) {
   return true;
 }
 
+// A folder that is not there is made, with the parents it needs; the
+// profile's own rights cover it. A drive (C:\) or a share (\\server\share)
+// in front is no folder to make.
+void MakeFolder() {
+  DWORD start = 1;
+  if (folder_length >= 2 && folder[1] == L':') start = 3;
+  if (folder_length >= 2 && folder[0] == L'\\' && folder[1] == L'\\') {
+    start = 2;
+    for (int parts = 0; start < folder_length && parts < 2; ++start) {
+      if (folder[start] == L'\\' && ++parts == 2) break;
+    }
+  }
+  for (DWORD at = start; at <= folder_length; ++at) {
+    if (at < folder_length && folder[at] != L'\\' && folder[at] != L'/') continue;
+    const wchar_t kept = folder[at];
+    folder[at] = L'\0';
+    CreateDirectoryW(folder, nullptr);
+    folder[at] = kept;
+  }
+}
+
 }  // namespace
 
 bool OpenStateFolder() {
@@ -56,6 +77,7 @@ bool OpenStateFolder() {
   if (!folder_too_long) {
     WideCharToMultiByte(CP_UTF8, 0, folder, static_cast<int>(length), folder_name,
                         sizeof folder_name - 1, nullptr, nullptr);
+    if (GetFileAttributesW(folder) == INVALID_FILE_ATTRIBUTES) MakeFolder();
   }
   return true;
 }

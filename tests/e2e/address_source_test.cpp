@@ -54,16 +54,21 @@ class AddressSource : public ServiceTest {
     return result;
   }
 
-  // A run that must send nothing: the echo service, when it is asked, plays
-  // `echo`; the update service must not be reached.
+  // A run that must send nothing: the echo service, when the settings name it,
+  // plays `echo`; the update service must not be reached.
   RunResult SendsNothing(const Behaviour& echo, const std::string& settings,
                          const RunOptions& options = {{"127.0.0.1"}}) {
     work_.WriteSettings(settings);
     echo_served_ = false;
-    std::thread serve([&] { echo_served_ = echo_.ServeOne(echo, accounts_, 500, echo_request_); });
+    const bool asks = settings.find("checkip: 127.0.0.2") != std::string::npos;
+    std::thread serve([&] {
+      if (asks) echo_served_ = echo_.ServeOne(echo, accounts_, 20000, echo_request_);
+    });
     RunResult result = RunProgram(work_, options);
     serve.join();
     SplitLines(result.out, lines_, options.output == Output::kJournal ? "\n" : "\r\n");
+    EXPECT_EQ(echo_served_, asks);
+    EXPECT_FALSE(echo_.ConnectionWaiting()) << "the echo service was asked when it was not named";
     EXPECT_FALSE(service_.ConnectionWaiting()) << "a run that sends nothing reached the update service";
     EXPECT_EQ(result.exit_code, 0);
     return result;
@@ -155,9 +160,6 @@ TEST_F(AddressSource, AnAddressThatCannotBeLearnedSendsNothing) {
     const RunResult result = SendsNothing(c.echo, kDemo + "checkip: " + c.source + "\r\n");
     ExpectNothingSent(learned + c.reason);
     EXPECT_EQ(result.err, "") << c.what;
-    if (c.source.rfind("127.0.0.2", 0) == 0) {
-      EXPECT_TRUE(echo_served_) << c.what;
-    }
   }
   // A name no one resolves is named as the update's would be.
   const RunResult unresolved = SendsNothing({}, kDemo + "checkip: no-such-host.invalid/ip\r\n");

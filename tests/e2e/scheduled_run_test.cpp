@@ -205,13 +205,37 @@ TEST_F(ScheduledRun, ARunThatCouldNotConnectIsTriedAgainAtOnce) {
   Sends(kDemoUnix);
 }
 
-TEST_F(ScheduledRun, AStateFolderThatIsNotThereChangesNothingButOneLineOnStandardError) {
+// A router's /var in memory after a reboot, or a folder never made: the first
+// run makes it, with its parents, and the next one remembers.
+TEST_F(ScheduledRun, AStateFolderThatIsNotThereIsMade) {
+  const std::string folder = state_.Path() + "/var/lib/quorval";
+  RunOptions options = Options();
+  options.environment = {"STATE_DIRECTORY=" + Named(folder)};
+  work_.WriteSettings(kDemoUnix);
+  const RunResult first = RunIn(work_, {}, options);
+  EXPECT_TRUE(served_);
+  EXPECT_EQ(first.err, "");
+  struct stat status {};
+  ASSERT_EQ(::stat(folder.c_str(), &status), 0) << "no folder made";
+  if (!TargetIsWindows()) {
+    EXPECT_EQ(status.st_mode & 0777, 0700U);
+  }
+  const RunResult second = RunProgram(work_, options);
+  ASSERT_TRUE(SplitLines(second.out, lines_));
+  ExpectNothingSent("the address is unchanged");
+  EXPECT_FALSE(service_.ConnectionWaiting());
+}
+
+// Only a folder that cannot be made changes nothing but one line on standard
+// error, and each run sends.
+TEST_F(ScheduledRun, AStateFolderThatCannotBeMadeSendsWithOneLineOnStandardError) {
   WorkDirectory plain;
   plain.WriteSettings(kDemoUnix);
   const RunResult without = RunIn(plain, {});
   work_.WriteSettings(kDemoUnix);
+  state_.Write("file", "");
   RunOptions options = Options();
-  options.environment = {"STATE_DIRECTORY=" + Named(state_.Path() + "/absent")};
+  options.environment = {"STATE_DIRECTORY=" + Named(state_.Path() + "/file/state")};
   for (int run = 0; run < 2; ++run) {
     const RunResult result = RunIn(work_, {}, options);
     EXPECT_TRUE(served_) << run;
@@ -221,6 +245,43 @@ TEST_F(ScheduledRun, AStateFolderThatIsNotThereChangesNothingButOneLineOnStandar
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     EXPECT_NE(result.err.find("; the next run sends again\n"), std::string::npos) << result.err;
   }
+}
+
+// A scheduled run with no account would send an empty one at every run.
+TEST_F(ScheduledRun, NoAccountSendsNothingAndSaysWhereItWasLookedFor) {
+  WorkDirectory empty;
+  RunResult result = RunProgram(empty, Options());
+  ASSERT_TRUE(SplitLines(result.out, lines_));
+  ASSERT_EQ(lines_.size(), 6U) << result.out;
+  EXPECT_EQ(lines_[3], kBullet + "Username  : ");
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: no account is set: there is no quorval.ini in " + Named(empty.Path()));
+  EXPECT_EQ(lines_[5], kDone);
+  empty.WriteSettings("password: demo-password\nuseip#: 0\n");
+  result = RunProgram(empty, Options());
+  ASSERT_TRUE(SplitLines(result.out, lines_));
+  ASSERT_EQ(lines_.size(), 6U) << result.out;
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: no account is set: quorval.ini in " + Named(empty.Path()) +
+                           " names no username");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.find("demo-password"), std::string::npos);
+  EXPECT_FALSE(service_.ConnectionWaiting());
+  // At a console the empty account is still sent, as it always was.
+  const RunResult console = RunIn(empty, {});
+  EXPECT_TRUE(served_);
+  EXPECT_EQ(request_.find("username=&password=demo-password&"), request_.find("username=")) << request_;
+}
+
+// A run whose reply never came says so at the next run that sends nothing;
+// the back-off is that of an HTTP error.
+TEST_F(ScheduledRun, ASilentServiceIsNamedAsSuchInTheNextRun) {
+  Sends(kDemoUnix, {Behaviour::Kind::kCloseAtOnce, {}, false});
+  ASSERT_EQ(lines_.size(), 8U);
+  EXPECT_EQ(lines_[6], kBullet + "Server returned HTTP error code 0");
+  SendsNothing(kDemoUnix);
+  ExpectNothingSent("the service did not answer at ");
+  EXPECT_EQ(lines_[4].find("HTTP"), std::string::npos) << lines_[4];
+  MoveBack(kFirstBackoff);
+  Sends(kDemoUnix);
 }
 
 // The interface's address is the one reported; it changes under the run.

@@ -153,8 +153,12 @@ WorkDirectory::~WorkDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+// Readable by its owner alone, as a settings file that holds a password should
+// be: the program names one that others can read.
 void WorkDirectory::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(path_ + "/" + name, std::ios::binary) << bytes;
+  const std::string path = path_ + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  ::chmod(path.c_str(), 0600);
 }
 
 RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options) {
