@@ -11,10 +11,13 @@ install(FILES packaging/quorval.ini.example README.md DESTINATION ${CMAKE_INSTAL
 install(FILES packaging/quorval.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The units name the program where it is installed: the prefix is the one
 # in force at install time (cmake --install --prefix), DESTDIR aside.
-# Debian 12's debhelper looks for units in /lib/systemd, where the package
-# build puts them (debian/rules); elsewhere they go under the prefix.
+# Debian 12's debhelper looks for the system units in /lib/systemd/system and
+# for the user units in /usr/lib/systemd/user, where the package build puts
+# them (debian/rules); elsewhere they go under the prefix.
 set(QUORVAL_SYSTEMD_DIR "lib/systemd" CACHE STRING
     "Where the systemd units go: relative to the prefix, or absolute")
+set(QUORVAL_SYSTEMD_USER_DIR "${QUORVAL_SYSTEMD_DIR}/user" CACHE STRING
+    "Where the systemd user units go: relative to the prefix, or absolute")
 # The units allow the system calls of the program's own architecture, in
 # systemd's names for them.
 set(syscalls_x86_64 x86-64)
@@ -34,9 +37,14 @@ install(CODE "
   set(QUORVAL_SYSCALL_ARCHITECTURE ${QUORVAL_SYSCALL_ARCHITECTURE})
   set(QUORVAL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
   set(units \"${QUORVAL_SYSTEMD_DIR}\")
-  if(NOT IS_ABSOLUTE \"\${units}\")
-    set(units \"\${CMAKE_INSTALL_PREFIX}/\${units}\")
-  endif()
+  set(user_units \"${QUORVAL_SYSTEMD_USER_DIR}\")
+  foreach(folder units user_units)
+    if(NOT IS_ABSOLUTE \"\${\${folder}}\")
+      set(\${folder} \"\${CMAKE_INSTALL_PREFIX}/\${\${folder}}\")
+    endif()
+  endforeach()
+  set(destination_system \"\${units}/system\")
+  set(destination_user \"\${user_units}\")
   set(QUORVAL_DESCRIPTION \"\")
   set(QUORVAL_ACCOUNT_FOLDER \"\")
   set(QUORVAL_STATE quorval)
@@ -45,7 +53,7 @@ install(CODE "
                    \"${PROJECT_BINARY_DIR}/systemd/\${kind}/quorval.service\" @ONLY)
     file(INSTALL \"${PROJECT_BINARY_DIR}/systemd/\${kind}/quorval.service\"
                  \"${PROJECT_SOURCE_DIR}/packaging/systemd/\${kind}/quorval.timer\"
-         DESTINATION \"\${units}/\${kind}\")
+         DESTINATION \"\${destination_\${kind}}\")
   endforeach()
   set(QUORVAL_DESCRIPTION \" of the account %i\")
   set(QUORVAL_ACCOUNT_FOLDER \"%i/\")

@@ -27,11 +27,15 @@ else()
 endif()
 include(GoogleTest)
 
-add_executable(quorval_tests ${QUORVAL_UNIT_TESTS} ${QUORVAL_RESOURCES})
+# The Windows task launcher's history of reports is plain logic, tested on
+# every platform.
+add_executable(quorval_tests ${QUORVAL_UNIT_TESTS} ${QUORVAL_RESOURCES}
+  packaging/windows/launcher/report_history.cpp packaging/windows/launcher/report_history_test.cpp)
 target_link_libraries(quorval_tests PRIVATE quorval_core GTest::gtest GTest::gtest_main)
 quorval_suite_code(quorval_tests)
 # What only the tests use: the socket test peers.
-target_include_directories(quorval_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+target_include_directories(quorval_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support
+  ${PROJECT_SOURCE_DIR}/packaging/windows/launcher)
 if(WIN32)
   # Runs under wine with no DLL beyond the system's own.
   target_link_options(quorval_tests PRIVATE -static -static-libgcc -static-libstdc++)

@@ -27,7 +27,7 @@ foreach(pair "packaging/windows/README.txt:README.txt" "LICENSE:LICENSE.txt"
     DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/text-for-windows.cmake)
   list(APPEND staged ${stage}/${file})
 endforeach()
-foreach(program quorval quorval-logon-task)
+foreach(program quorval quorvalw quorval-logon-task)
   # strip makes no folder: given one that is not there yet, it fails with
   # "Bad file descriptor".
   add_custom_command(OUTPUT ${stage}/${program}.exe

@@ -52,15 +52,17 @@ ShortText ShownKey(const ShortText& key) {
 void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon) {
   const ShortText line = IntToText(number);
   if (!has_colon) {
-    WriteNote({"quorval.ini line ", line.View(),
-               " sets nothing: it has no colon; a line is a key, a colon, a blank and the value, "
-               "such as \"username: demo\""});
+    constexpr std::string_view kNoColon =
+        " sets nothing: it has no colon; a line is a key, a colon, a blank and the value, such as "
+        "\"username: demo\"";
+    WriteNote({"quorval.ini line ", line.View(), kNoColon});
     return;
   }
+  constexpr std::string_view kNoKey =
+      "\" is no key; the keys are username, password, useip#, iface and checkip, each followed by "
+      "a colon, a blank and the value";
   const ShortText shown = ShownKey(key);
-  WriteNote({"quorval.ini line ", line.View(), " sets nothing: \"", shown.View(),
-             "\" is no key; the keys are username, password, useip#, iface and checkip, each "
-             "followed by a colon, a blank and the value"});
+  WriteNote({"quorval.ini line ", line.View(), " sets nothing: \"", shown.View(), kNoKey});
 }
 
 void ReportMoreSettingsLines() {

@@ -1,6 +1,8 @@
 // Settings files as people write them, with whatever line ends their tools
 // use: the account name stays alone on its report line, the password goes
 // into its own field of the request and nowhere else.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,10 @@ TEST_F(ServiceTest, EveryLineEndKeepsThePasswordInItsOwnField) {
       {"after a long comment",
        "; " + std::string(300, 'c') + "\nusername: alice\npassword: s3cret-pw\n"},
       {"a here-document with a blank line", "username: alice\n\npassword: s3cret-pw\n\n"},
+      {"Notepad's UTF-8 with BOM", "\xEF\xBB\xBFusername: alice\r\npassword: s3cret-pw\r\n"},
+      {"no blank after the colons", "username:alice\npassword:s3cret-pw\n"},
+      {"tabs after the colons", "username:\talice\npassword:\ts3cret-pw\n"},
+      {"comments", "# written by hand: see README\n; another: one\nusername: alice\npassword: s3cret-pw\n"},
   };
   for (const SettingsCase& c : cases) {
     const RunResult result = RunAgainst({}, c.settings);
@@ -37,7 +43,47 @@ TEST_F(ServiceTest, EveryLineEndKeepsThePasswordInItsOwnField) {
     for (const std::string& stream : {result.out, result.err}) {
       EXPECT_EQ(stream.find("s3cret"), std::string::npos) << c.what << "\n" << stream;
     }
+    EXPECT_EQ(WithoutAddressNote(result.err), "") << c.what;
   }
+}
+
+// An INI file, the natural thing to write in a file called .ini, sets
+// nothing: standard error names each line that is no comment, by its number
+// and its key, and never the value, which may be the password.
+TEST_F(ServiceTest, ALineThatSetsNothingIsNamedButNeverItsValue) {
+  const RunResult result = RunAgainst(
+      {}, "[account]\r\nusername = alice\r\npassword = s3cret-pw\r\nPassword: s3cret-pw\r\n# a: comment\r\n");
+  ASSERT_EQ(lines_.size(), 9U) << result.out;
+  EXPECT_EQ(lines_[3], kBullet + "Username  : ");
+  std::vector<std::string> notes;
+  ASSERT_TRUE(SplitLines(WithoutAddressNote(result.err), notes, "\n")) << result.err;
+  ASSERT_EQ(notes.size(), 4U) << result.err;
+  for (int line = 1; line <= 3; ++line) {
+    EXPECT_NE(notes[line - 1].find(": quorval.ini line " + std::to_string(line) + " sets nothing: it has no colon; "),
+              std::string::npos)
+        << notes[line - 1];
+  }
+  EXPECT_NE(notes[3].find(": quorval.ini line 4 sets nothing: \"Password\" is no key; "), std::string::npos)
+      << notes[3];
+  for (const std::string& stream : {result.out, result.err, request_}) {
+    EXPECT_EQ(stream.find("s3cret"), std::string::npos) << stream;
+  }
+}
+
+// A settings file others can read holds the password for them: the run says
+// so (Windows leaves it to the profile's rights).
+TEST_F(ServiceTest, ASettingsFileOthersCanReadIsNamed) {
+  WorkDirectory directory;
+  directory.WriteSettings(kDemo);
+  if (!TargetIsWindows()) {
+    ASSERT_EQ(::chmod((directory.Path() + "/quorval.ini").c_str(), 0644), 0);
+  }
+  const RunResult result = RunIn(directory, {});
+  ASSERT_EQ(lines_.size(), 9U) << result.out;
+  const std::string note = "quorval.ini can be read by others than its owner (mode 0644), and it holds the "
+                           "password: chmod 600 quorval.ini\n";
+  EXPECT_EQ(WithoutAddressNote(result.err).find(note) != std::string::npos, !TargetIsWindows()) << result.err;
+  EXPECT_EQ(result.err.find("demo-password"), std::string::npos);
 }
 
 }  // namespace

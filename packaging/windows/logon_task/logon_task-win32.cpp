@@ -1,7 +1,8 @@
 // quorval-logon-task: the installer's way to the Task Scheduler.
-//   quorval-logon-task create   registers this user's log-on run from the task
-//                               XML beside this program, with the user filled in
-//   quorval-logon-task delete   removes it, with the files it and its runs wrote
+//   quorval-logon-task create   registers this user's task from the task XML
+//                               beside this program, with the user filled in
+//   quorval-logon-task delete   removes it, with the files it and its runs
+//                               wrote: the reports, the history, the state
 // A log-on trigger has to name its user: a task that starts at anyone's log-on
 // needs an administrator, and the installer asks for none. So the template's
 // @USER@ becomes this user's account, and schtasks registers the result.
@@ -20,7 +21,15 @@ constexpr wchar_t kTaskName[] = L"QUORVAL";
 constexpr wchar_t kTemplate[] = L"logon-task.template.xml";
 constexpr wchar_t kRegistered[] = L"logon-task.xml";
 constexpr wchar_t kUserMark[] = L"@USER@";
-constexpr wchar_t kLastReport[] = L"%LOCALAPPDATA%\\QUORVAL\\last-report.txt";
+// What the task's runs leave in the settings folder, in the order they go:
+// the files of the state folder before the folder. quorval.ini stays.
+constexpr const wchar_t* kRunFiles[] = {
+    L"%LOCALAPPDATA%\\QUORVAL\\last-report.txt",   L"%LOCALAPPDATA%\\QUORVAL\\last-report.txt.new",
+    L"%LOCALAPPDATA%\\QUORVAL\\reports.txt",       L"%LOCALAPPDATA%\\QUORVAL\\reports.txt.new",
+    L"%LOCALAPPDATA%\\QUORVAL\\state\\state",      L"%LOCALAPPDATA%\\QUORVAL\\state\\state.new",
+    L"%LOCALAPPDATA%\\QUORVAL\\state\\salt",       L"%LOCALAPPDATA%\\QUORVAL\\state\\salt.new",
+};
+constexpr wchar_t kStateFolder[] = L"%LOCALAPPDATA%\\QUORVAL\\state";
 constexpr DWORD kMostBytes = 16384;
 constexpr int kCannotPrepare = 2;
 
@@ -150,14 +159,18 @@ int Create() {
   return code;
 }
 
-// The task as registered, beside this program, and the last log-on run's
-// report in the settings folder: the installer knows neither file.
+// The task as registered, beside this program, and what the task's runs
+// wrote in the settings folder: the installer knows none of these files.
 void DeleteWrittenFiles() {
   WideText registered;
   if (OwnFolder(registered) && registered.Add(kRegistered)) DeleteFileW(registered.text);
-  wchar_t report[MAX_PATH];
-  const DWORD length = ExpandEnvironmentStringsW(kLastReport, report, MAX_PATH);
-  if (length > 0 && length <= MAX_PATH) DeleteFileW(report);
+  wchar_t path[MAX_PATH];
+  for (const wchar_t* file : kRunFiles) {
+    const DWORD length = ExpandEnvironmentStringsW(file, path, MAX_PATH);
+    if (length > 0 && length <= MAX_PATH) DeleteFileW(path);
+  }
+  const DWORD length = ExpandEnvironmentStringsW(kStateFolder, path, MAX_PATH);
+  if (length > 0 && length <= MAX_PATH) RemoveDirectoryW(path);
 }
 
 int Delete() {
