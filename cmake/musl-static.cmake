@@ -1,21 +1,35 @@
-# The static Linux programs: Debian's gcc for the target that
-# QUORVAL_CROSS_TRIPLET names (a GNU triplet; the presets set it), over the
-# musl C library that Debian keeps beside it (the same triplet with musl for
-# gnu) and the header-only parts of the C++ library. The program takes
-# nothing from the C++ runtime and musl has none: everything is linked by the
-# C driver with musl's start files and libraries alone, so a use of it fails
-# the link.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVAL_CROSS_TRIPLET)
+# The static Linux programs: Debian's gcc for the target of the table
+# (cmake/targets.tsv) that QUORVAL_TARGET names (the presets give their own
+# name), over a musl C library and the header-only parts of the C++ library.
+# musl is the one Debian keeps beside the compiler (the same triplet with
+# musl for gnu) or, for an architecture Debian no longer builds, the one
+# scripts/build-musl builds from Debian's source package into the source
+# tree's build/musl/<triplet>. The program takes nothing from the C++ runtime
+# and musl has none: everything is linked by the C driver with musl's start
+# files and libraries alone, so a use of it fails the link.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVAL_TARGET)
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+quorval_read_target(${QUORVAL_TARGET})
+set(triplet ${QUORVAL_TARGET_triplet})
 set(CMAKE_SYSTEM_NAME Linux)
-string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${QUORVAL_CROSS_TRIPLET}")
-string(REPLACE "-gnu" "-musl" musl "${QUORVAL_CROSS_TRIPLET}")
-if(QUORVAL_CROSS_TRIPLET STREQUAL "x86_64-linux-gnu")
+string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${triplet}")
+string(REPLACE "-gnu" "-musl" musl "${triplet}")
+set(musl_include /usr/include/${musl})
+set(lib /usr/lib/${musl})
+if(QUORVAL_TARGET_musl STREQUAL "source")
+  get_filename_component(built "${CMAKE_CURRENT_LIST_DIR}/../build/musl/${triplet}" ABSOLUTE)
+  set(musl_include ${built}/include)
+  set(lib ${built}/lib)
+  if(NOT EXISTS ${lib}/libc.a)
+    message(FATAL_ERROR "no musl in ${built}: scripts/build-musl ${triplet} builds it")
+  endif()
+endif()
+if(triplet STREQUAL "x86_64-linux-gnu")
   set(prefix "")
-  set(cxx_headers /usr/include/c++/12 /usr/include/${QUORVAL_CROSS_TRIPLET}/c++/12)
+  set(cxx_headers /usr/include/c++/12 /usr/include/${triplet}/c++/12)
 else()
-  set(prefix ${QUORVAL_CROSS_TRIPLET}-)
-  set(cxx_headers /usr/${QUORVAL_CROSS_TRIPLET}/include/c++/12
-      /usr/${QUORVAL_CROSS_TRIPLET}/include/c++/12/${QUORVAL_CROSS_TRIPLET})
+  set(prefix ${triplet}-)
+  set(cxx_headers /usr/${triplet}/include/c++/12 /usr/${triplet}/include/c++/12/${triplet})
 endif()
 set(CMAKE_C_COMPILER ${prefix}gcc)
 set(CMAKE_CXX_COMPILER ${prefix}g++)
@@ -24,7 +38,7 @@ set(CMAKE_CXX_COMPILER ${prefix}g++)
 # the C++ library's in front of them.
 execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=include
                 OUTPUT_VARIABLE gcc_headers OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(c_headers -isystem /usr/include/${musl} -isystem ${gcc_headers})
+set(c_headers -isystem ${musl_include} -isystem ${gcc_headers})
 list(TRANSFORM cxx_headers PREPEND "-isystem ")
 # Each function and datum in a section of its own, so that the link keeps
 # only what is called: the program is for machines with little room.
@@ -44,7 +58,6 @@ foreach(file crtbeginS.o crtendS.o libgcc.a libgcc_eh.a)
   execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=${file}
                   OUTPUT_VARIABLE gcc_${name} OUTPUT_STRIP_TRAILING_WHITESPACE)
 endforeach()
-set(lib /usr/lib/${musl})
 set(start "${lib}/rcrt1.o ${lib}/crti.o ${gcc_crtbeginS_o}")
 set(end "-Wl,--start-group ${lib}/libc.a ${gcc_libgcc_a} ${gcc_libgcc_eh_a} -Wl,--end-group ${gcc_crtendS_o} ${lib}/crtn.o")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib -static -Wl,-pie,--no-dynamic-linker,-z,text -Wl,--gc-sections")
@@ -55,7 +68,7 @@ endforeach()
 # cmake/hardening.cmake adds no -pie of the loader's kind to that.
 set(QUORVAL_STATIC_PIE ON)
 
-set(CMAKE_FIND_ROOT_PATH /usr/lib/${musl})
+set(CMAKE_FIND_ROOT_PATH ${lib})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -26,6 +26,7 @@ set(syscalls_arm arm)
 set(syscalls_armv7l arm)  # what debhelper tells CMake for armhf
 set(syscalls_s390x s390x)
 set(syscalls_mipsel mips-le)
+set(syscalls_mips mips)
 set(QUORVAL_SYSCALL_ARCHITECTURE native)
 if(DEFINED syscalls_${CMAKE_SYSTEM_PROCESSOR})
   set(QUORVAL_SYSCALL_ARCHITECTURE ${syscalls_${CMAKE_SYSTEM_PROCESSOR}})

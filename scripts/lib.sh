@@ -46,6 +46,11 @@ targets() {
     }' "$top/cmake/targets.tsv"
 }
 
+# Debian's musl source package, for the static programs of the architectures
+# Debian no longer builds (the table's musl column says "source"):
+# scripts/install-deps fetches it, scripts/build-musl builds it.
+musl_source_cache=/var/cache/quorval/musl
+
 # The cross builds and the Windows build can be made and tested here.
 cross_ready() {
   [ -n "$(targets triplet launcher=qemu)" ] || return 1
@@ -57,9 +62,10 @@ cross_ready() {
   for arch in $(targets arch launcher=qemu package=deb); do
     dpkg-query -W -f='${Status}' "libc6-dev:$arch" 2>/dev/null | grep -q "install ok installed" || return 1
   done
-  for triplet in $(targets triplet package=tar); do
+  for triplet in $(targets triplet package=tar musl=deb); do
     [ -f "/usr/lib/$(echo "$triplet" | sed 's/-gnu/-musl/')/libc.a" ] || return 1
   done
+  [ -z "$(targets triplet musl=source)" ] || ls "$musl_source_cache"/musl_*.dsc >/dev/null 2>&1
 }
 windows_ready() {
   for tool in i686-w64-mingw32-g++-posix wine wineserver wixl msiinfo; do
