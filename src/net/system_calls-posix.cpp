@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,5 +16,5 @@ int OpenAt(int folder, const char* name, int flags, mode_t mode) { return ::open
 
 }  // namespace
 
-SystemCalls Sys = {::socket,    ::send,  ::recv,     ::poll,     ::connect, ::write,
-                   ::nanosleep, OpenAt,  ::fsync,    ::renameat, ::mkdir};
+SystemCalls Sys = {::socket, ::send,     ::recv,  ::poll,     ::connect, ::write, ::nanosleep,
+                   OpenAt,   ::fsync,    ::renameat, ::mkdir, ::read, ::getrandom};

@@ -1,7 +1,8 @@
 // The system calls a test must be able to make fail the way they rarely do
 // for real (a socket that cannot be made, an interrupted call, a short send
 // or write) go through this table: those of the socket layer, the console's
-// write, the pause, and the steps that replace a scheduled run's state file.
+// write, the pause, and those that read and replace a scheduled run's state
+// files and make their salt.
 #pragma once
 
 #include <poll.h>
@@ -21,6 +22,8 @@ struct SystemCalls {
   int (*fsync)(int fd);
   int (*renameat)(int from_folder, const char* from, int to_folder, const char* to);
   int (*mkdir)(const char* path, mode_t mode);
+  ssize_t (*read)(int fd, void* buffer, size_t length);
+  ssize_t (*getrandom)(void* buffer, size_t length, unsigned flags);
 };
 
 // The platform's own calls, unless a ScopedSystemCalls stands.

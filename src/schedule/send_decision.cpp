@@ -51,6 +51,10 @@ void RememberThisRun(RunMemory& memory, bool remembered, const SendDecision& dec
   const UtcSeconds backoff =
       remembered && decision.reason != SendReason::kChanged ? memory.backoff : 0;
   if (!remembered) memory.updated_at = 0;
+  // A remembered time in the future was the clock's fault (a router boots in
+  // 1970, a clock is set ahead by mistake): it counts from this run's own
+  // time, so that no clock voids the back-off or the refresh.
+  if (memory.updated_at > run.now) memory.updated_at = run.now;
   SetText(memory.address, run.address);
   SetText(memory.account, run.account);
   SetText(memory.server, run.server);

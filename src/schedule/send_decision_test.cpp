@@ -160,6 +160,47 @@ TEST(SendDecision, TheBackoffStartsAtHalfAnHourDoublesToADayAndEndsWithAChangeOr
   }
 }
 
+// Runs every 10 minutes from `start`, each answered with `outcome` when it
+// sends: which of them sent, as a string of 's' and '-'.
+std::string RunsEveryTenMinutes(RunMemory& memory, UtcSeconds start, int runs, Outcome outcome) {
+  std::string sent;
+  for (int i = 0; i < runs; ++i) {
+    const ThisRun run = RunAt(start - kThen + i * 10 * kMinute);
+    const SendDecision decision = DecideSend(&memory, run);
+    sent += decision.send ? 's' : '-';
+    if (decision.send) RememberThisRun(memory, true, decision, run, outcome, 500);
+  }
+  return sent;
+}
+
+// A router boots with its clock in 1970 until NTP sets it, and a clock can
+// be set ahead by mistake: a remembered time in the future makes one run
+// send, and from then on the back-off and the refresh count from that run.
+TEST(SendDecision, AWrongClockNeverVoidsTheBackoffOrTheRefresh) {
+  constexpr UtcSeconds kIn2036 = kThen + 10 * 365 * kDay;
+  RunMemory ahead = Updated();
+  ahead.updated_at = kIn2036;
+  ahead.requested_at = kIn2036;
+  EXPECT_EQ(RunsEveryTenMinutes(ahead, kThen, 7, Outcome::kHttpError), "s--s---");
+  EXPECT_EQ(ahead.updated_at, kThen);  // counted from the run that sent
+  EXPECT_EQ(ahead.backoff, 2 * kFirstBackoff);
+
+  RunMemory refused = Failed(Outcome::kRefused, 1014, kFirstBackoff);
+  constexpr UtcSeconds kIn1970 = 600;
+  // The refusal before the reboot doubles the back-off: an hour, then two.
+  EXPECT_EQ(RunsEveryTenMinutes(refused, kIn1970, 7, Outcome::kRefused), "s-----s");
+  EXPECT_EQ(refused.backoff, 4 * kFirstBackoff);
+  // Once the clock is right, the run before it blocks nothing.
+  EXPECT_EQ(RunsEveryTenMinutes(refused, kThen, 1, Outcome::kUpdated), "s");
+
+  RunMemory updated = Updated();
+  updated.updated_at = kIn2036;
+  updated.requested_at = kIn2036;
+  EXPECT_EQ(RunsEveryTenMinutes(updated, kThen, 3, Outcome::kUpdated), "s--");
+  const SendDecision refresh = DecideSend(&updated, RunAt(kRefreshAfter));
+  EXPECT_EQ(refresh.reason, SendReason::kRefreshDue);
+}
+
 TEST(SettingsDigest, EveryByteOfThePasswordAndEveryBoundaryCounts) {
   const SipKey salt{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
   const std::string password = "s3cret-pw with \xff bytes";

@@ -192,6 +192,23 @@ TEST_F(ScheduledRun, ARefusalAndAnHttpErrorBackOffForHalfAnHour) {
   Sends(kDemoUnix);
 }
 
+// A clock set ahead by mistake left the last update years in the future: the
+// first run at the right clock sends, and from then on the back-off after an
+// HTTP error holds as it should.
+TEST_F(ScheduledRun, AMemoryFromTheFutureSendsOnceAndTheBackoffHolds) {
+  Sends(kDemoUnix);
+  MoveBack(-10 * 365 * kDay);
+  const Behaviour failing = Canned({{0, "HTTP/1.0 500 Oops\r\n\r\n"}});
+  Sends(kDemoUnix, failing);
+  for (int run = 0; run < 3; ++run) {
+    SendsNothing(kDemoUnix);
+    ExpectNothingSent("the service answered HTTP error code 500 at ");
+  }
+  MoveBack(kFirstBackoff);
+  Sends(kDemoUnix);
+  EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
+}
+
 TEST_F(ScheduledRun, ARunThatCouldNotConnectIsTriedAgainAtOnce) {
   // Nothing listens on 127.0.0.3.
   work_.WriteSettings(kDemoUnix);
