@@ -36,6 +36,9 @@ constexpr ConsoleForm kUtf8Terminal{kSquare, "\r\n", "", "", ""};
 // The journal keeps each line as one text message: it wants UTF-8 and LF
 // alone, and reads the syslog priority from the line's start.
 constexpr ConsoleForm kJournal{kSquare, "\n", "<6>", "<3>", "<4>"};
+// For a system logger that a script feeds line by line (a router's logread):
+// the journal's priorities and line ends, and no bullet.
+constexpr ConsoleForm kLog{"", "\n", "<6>", "<3>", "<4>"};
 
 bool OutputIsJournal() {
   const char* named = std::getenv("JOURNAL_STREAM");
@@ -51,7 +54,14 @@ bool TerminalWantsUtf8() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
+// QUORVAL_REPORT=log asks for the logger's form, whatever the output is.
+bool LogFormAsked() {
+  const char* asked = std::getenv("QUORVAL_REPORT");
+  return asked != nullptr && std::strcmp(asked, "log") == 0;
+}
+
 const ConsoleForm& ChooseForm() {
+  if (LogFormAsked()) return kLog;
   if (OutputIsJournal()) return kJournal;
   return TerminalWantsUtf8() ? kUtf8Terminal : kPlain;
 }
