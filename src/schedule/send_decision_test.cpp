@@ -165,7 +165,7 @@ TEST(SendDecision, TheBackoffStartsAtHalfAnHourDoublesToADayAndEndsWithAChangeOr
 std::string RunsEveryTenMinutes(RunMemory& memory, UtcSeconds start, int runs, Outcome outcome) {
   std::string sent;
   for (int i = 0; i < runs; ++i) {
-    const ThisRun run = RunAt(start - kThen + i * 10 * kMinute);
+    const ThisRun run = RunAt(start - kThen + UtcSeconds{i} * 10 * kMinute);
     const SendDecision decision = DecideSend(&memory, run);
     sent += decision.send ? 's' : '-';
     if (decision.send) RememberThisRun(memory, true, decision, run, outcome, 500);
@@ -177,7 +177,7 @@ std::string RunsEveryTenMinutes(RunMemory& memory, UtcSeconds start, int runs, O
 // be set ahead by mistake: a remembered time in the future makes one run
 // send, and from then on the back-off and the refresh count from that run.
 TEST(SendDecision, AWrongClockNeverVoidsTheBackoffOrTheRefresh) {
-  constexpr UtcSeconds kIn2036 = kThen + 10 * 365 * kDay;
+  constexpr UtcSeconds kIn2036 = kThen + UtcSeconds{10} * 365 * kDay;
   RunMemory ahead = Updated();
   ahead.updated_at = kIn2036;
   ahead.requested_at = kIn2036;

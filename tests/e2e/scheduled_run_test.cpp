@@ -197,7 +197,7 @@ TEST_F(ScheduledRun, ARefusalAndAnHttpErrorBackOffForHalfAnHour) {
 // HTTP error holds as it should.
 TEST_F(ScheduledRun, AMemoryFromTheFutureSendsOnceAndTheBackoffHolds) {
   Sends(kDemoUnix);
-  MoveBack(-10 * 365 * kDay);
+  MoveBack(UtcSeconds{-10} * 365 * kDay);
   const Behaviour failing = Canned({{0, "HTTP/1.0 500 Oops\r\n\r\n"}});
   Sends(kDemoUnix, failing);
   for (int run = 0; run < 3; ++run) {
