@@ -68,6 +68,7 @@ endforeach()
 # cmake/hardening.cmake adds no -pie of the loader's kind to that.
 set(QUORVAL_STATIC_PIE ON)
 
+
 set(CMAKE_FIND_ROOT_PATH ${lib})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
