@@ -1,74 +1,82 @@
-# The shared code, and per platform the files whose names end in -posix or -win32.
+# The program's rooms (src/, DEVELOPING.md), and per platform the files whose
+# names end in -posix or -win32. A file lists in the room it stands in.
 set(QUORVAL_SHARED_SOURCES
+  src/system/clock.cpp
   src/text/short_text.cpp
+  src/text/siphash.cpp
   src/text/text_number.cpp
-  src/client/command_line.cpp
-  src/client/fault.cpp
-  src/client/journal_stream.cpp
-  src/client/report.cpp
-  src/client/server_host.cpp
-  src/client/settings.cpp
-  src/client/error_notes.cpp
-  src/client/run_address.cpp
-  src/client/update_run.cpp
+  src/text/utc_time.cpp
+  src/net/local_address.cpp
+  src/net/socket_errors.cpp
+  src/net/socket_layer.cpp
+  src/report/error_notes.cpp
+  src/report/fault.cpp
+  src/report/journal_stream.cpp
+  src/report/report.cpp
   src/exchange/address_echo.cpp
   src/exchange/bounded_exchange.cpp
   src/exchange/reply_reader.cpp
   src/exchange/reply_result.cpp
   src/exchange/update_request.cpp
-  src/net/local_address.cpp
-  src/net/socket_errors.cpp
-  src/net/socket_layer.cpp
-  src/schedule/run_memory.cpp
-  src/schedule/run_schedule.cpp
+  src/schedule/run_state.cpp
+  src/schedule/scheduled_run.cpp
   src/schedule/send_decision.cpp
-  src/schedule/siphash.cpp
-  src/schedule/utc_time.cpp
+  src/settings/command_line.cpp
+  src/settings/server_host.cpp
+  src/settings/settings.cpp
+  src/run/run_address.cpp
+  src/run/update_run.cpp
 )
 
 set(QUORVAL_PLATFORM_SOURCES
-  src/client/command_line-${QUORVAL_PLATFORM}.cpp
-  src/client/console-${QUORVAL_PLATFORM}.cpp
-  src/client/process-${QUORVAL_PLATFORM}.cpp
-  src/client/settings_file-${QUORVAL_PLATFORM}.cpp
+  src/system/clock-${QUORVAL_PLATFORM}.cpp
+  src/system/process-${QUORVAL_PLATFORM}.cpp
+  src/system/random_bytes-${QUORVAL_PLATFORM}.cpp
+  src/system/write_all-${QUORVAL_PLATFORM}.cpp
   src/net/local_address-${QUORVAL_PLATFORM}.cpp
   src/net/socket_errors-${QUORVAL_PLATFORM}.cpp
   src/net/socket_layer-${QUORVAL_PLATFORM}.cpp
+  src/report/console-${QUORVAL_PLATFORM}.cpp
   src/schedule/state_folder-${QUORVAL_PLATFORM}.cpp
+  src/settings/command_line-${QUORVAL_PLATFORM}.cpp
+  src/settings/settings_file-${QUORVAL_PLATFORM}.cpp
 )
 
 set(QUORVAL_UNIT_TESTS
+  src/system/clock_test.cpp
   src/text/short_text_test.cpp
+  src/text/siphash_test.cpp
   src/text/text_number_test.cpp
-  src/client/command_line_test.cpp
-  src/client/fault_test.cpp
-  src/client/journal_stream_test.cpp
-  src/client/settings_test.cpp
-  src/exchange/address_echo_test.cpp
-  src/exchange/reply_reader_test.cpp
-  src/exchange/reply_result_test.cpp
-  src/exchange/update_request_test.cpp
+  src/text/utc_time_test.cpp
   src/net/local_address_test.cpp
   src/net/socket_errors_test.cpp
   src/net/socket_layer_test.cpp
   tests/support/socket_test_peer.cpp
-  src/schedule/run_memory_test.cpp
+  src/report/fault_test.cpp
+  src/report/journal_stream_test.cpp
+  src/exchange/address_echo_test.cpp
+  src/exchange/reply_reader_test.cpp
+  src/exchange/reply_result_test.cpp
+  src/exchange/update_request_test.cpp
+  src/schedule/run_state_test.cpp
   src/schedule/send_decision_test.cpp
-  src/schedule/siphash_test.cpp
-  src/schedule/utc_time_test.cpp
+  src/settings/command_line_test.cpp
+  src/settings/settings_test.cpp
 )
 
 if(QUORVAL_PLATFORM STREQUAL "posix")
-  list(APPEND QUORVAL_PLATFORM_SOURCES src/net/socket_error_codes-posix.cpp
-    src/net/system_calls-posix.cpp)
-  list(APPEND QUORVAL_UNIT_TESTS src/net/socket_error_codes-posix_test.cpp
+  list(APPEND QUORVAL_PLATFORM_SOURCES src/system/system_calls-posix.cpp
+    src/net/socket_error_codes-posix.cpp)
+  list(APPEND QUORVAL_UNIT_TESTS
+    src/system/process-posix_test.cpp
+    src/system/random_bytes-posix_test.cpp
     src/net/local_address-posix_test.cpp
-    src/client/command_line-posix_test.cpp
-    src/client/console-posix_test.cpp
-    src/client/process-posix_test.cpp
+    src/net/socket_error_codes-posix_test.cpp
     tests/support/socket_test_peer-posix.cpp
+    src/report/console-posix_test.cpp
     src/exchange/update_request_faults-posix_test.cpp
-    src/schedule/state_folder-posix_test.cpp)
+    src/schedule/state_folder-posix_test.cpp
+    src/settings/command_line-posix_test.cpp)
 endif()
 
 if(QUORVAL_PLATFORM STREQUAL "win32")

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/settings.h"
+#include "settings/settings.h"
 #include "fuzz_check.h"
 
 namespace {

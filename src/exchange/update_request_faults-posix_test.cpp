@@ -10,7 +10,7 @@
 #include "exchange/update_request.h"
 #include "net/socket_layer.h"
 #include "socket_test_peer.h"
-#include "net/system_calls-posix.h"
+#include "system/system_calls-posix.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "net/socket_error_codes-posix.h"
 #include "net/socket_layer.h"
-#include "net/system_calls-posix.h"
+#include "system/system_calls-posix.h"
 
 namespace {
 
@@ -146,15 +146,3 @@ bool LookupHost(const ShortText& name, AddressList& list) {
   return true;
 }
 
-std::int64_t MonotonicMicroseconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
-}
-
-void Pause(std::int32_t milliseconds) {
-  if (milliseconds <= 0) return;
-  timespec left{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (Sys.nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}

@@ -113,18 +113,3 @@ bool LookupHost(const ShortText& name, AddressList& list) {
   return true;
 }
 
-// The performance counter: Windows' finest monotonic tick, at a fixed frequency.
-std::int64_t MonotonicMicroseconds() {
-  LARGE_INTEGER frequency;
-  LARGE_INTEGER count;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&count);
-  // Whole seconds and the rest apart, so that no product leaves 64 bits.
-  const std::int64_t seconds = count.QuadPart / frequency.QuadPart;
-  const std::int64_t rest = count.QuadPart % frequency.QuadPart;
-  return seconds * 1000000 + rest * 1000000 / frequency.QuadPart;
-}
-
-void Pause(std::int32_t milliseconds) {
-  if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
-}

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "net/ipv4_address.h"
+#include "system/clock.h"  // Pause and the monotonic clock of the exchange's bounds
 #include "text/short_text.h"
 
 using SocketHandle = std::uintptr_t;
@@ -75,13 +76,3 @@ void SocketClose(SocketHandle socket);
 Ipv4Address ParseAddress(const ShortText& text);
 // False when the name does not resolve.
 bool LookupHost(const ShortText& name, AddressList& list);
-void Pause(std::int32_t milliseconds);
-// A monotonic clock in microseconds from an arbitrary start, for the run's
-// bounds: never set back, and fine enough that a bound, rounded up to whole
-// milliseconds for the waits, never ends before its time.
-std::int64_t MonotonicMicroseconds();
-
-// The whole milliseconds until `end` on that clock, rounded up, so that a
-// wait for them never ends early; 0 once it has passed.
-std::int32_t MillisecondsUntil(std::int64_t end);
-std::int32_t MillisecondsBetween(std::int64_t now, std::int64_t end);

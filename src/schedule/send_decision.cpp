@@ -4,9 +4,9 @@
 
 namespace {
 
-bool SameRun(const RunMemory& memory, const ThisRun& run) {
-  return memory.address.View() == run.address && memory.account.View() == run.account &&
-         memory.server.View() == run.server && memory.settings_digest == run.settings_digest;
+bool SameRun(const RunState& state, const ThisRun& run) {
+  return state.address.View() == run.address && state.account.View() == run.account &&
+         state.server.View() == run.server && state.settings_digest == run.settings_digest;
 }
 
 // A text set in place: a whole ShortText copied is 256 bytes, however short.
@@ -21,17 +21,17 @@ constexpr SendDecision Send(SendReason reason) {
 
 }  // namespace
 
-SendDecision DecideSend(const RunMemory* memory, const ThisRun& run) {
-  if (memory == nullptr) return Send(SendReason::kNoMemory);
-  if (!SameRun(*memory, run)) return Send(SendReason::kChanged);
-  if (memory->updated_at > run.now || memory->requested_at > run.now) {
+SendDecision DecideSend(const RunState* state, const ThisRun& run) {
+  if (state == nullptr) return Send(SendReason::kNoState);
+  if (!SameRun(*state, run)) return Send(SendReason::kChanged);
+  if (state->updated_at > run.now || state->requested_at > run.now) {
     return Send(SendReason::kClockSetBack);
   }
-  switch (memory->outcome) {
+  switch (state->outcome) {
     case Outcome::kConnectFailed:
       return Send(SendReason::kNeverReached);
     case Outcome::kUpdated: {
-      const UtcSeconds due = memory->updated_at + kRefreshAfter;
+      const UtcSeconds due = state->updated_at + kRefreshAfter;
       if (run.now >= due) return Send(SendReason::kRefreshDue);
       return {false, SendReason::kUnchanged, due};
     }
@@ -40,63 +40,63 @@ SendDecision DecideSend(const RunMemory* memory, const ThisRun& run) {
     case Outcome::kNoAnswer:
       break;
   }
-  const UtcSeconds over = memory->requested_at + memory->backoff;
+  const UtcSeconds over = state->requested_at + state->backoff;
   if (run.now >= over) return Send(SendReason::kBackoffOver);
   return {false, SendReason::kBackingOff, over};
 }
 
-void RememberThisRun(RunMemory& memory, bool remembered, const SendDecision& decision,
+void RememberThisRun(RunState& state, bool remembered, const SendDecision& decision,
                      const ThisRun& run, Outcome outcome, std::int32_t code) {
   // A change of address, account, server or settings ends a back-off at once.
   const UtcSeconds backoff =
-      remembered && decision.reason != SendReason::kChanged ? memory.backoff : 0;
-  if (!remembered) memory.updated_at = 0;
+      remembered && decision.reason != SendReason::kChanged ? state.backoff : 0;
+  if (!remembered) state.updated_at = 0;
   // A remembered time in the future was the clock's fault (a router boots in
   // 1970, a clock is set ahead by mistake): it counts from this run's own
   // time, so that no clock voids the back-off or the refresh.
-  if (memory.updated_at > run.now) memory.updated_at = run.now;
-  SetText(memory.address, run.address);
-  SetText(memory.account, run.account);
-  SetText(memory.server, run.server);
-  memory.settings_digest = run.settings_digest;
-  memory.requested_at = run.now;
-  memory.outcome = outcome;
-  memory.code = code;
+  if (state.updated_at > run.now) state.updated_at = run.now;
+  SetText(state.address, run.address);
+  SetText(state.account, run.account);
+  SetText(state.server, run.server);
+  state.settings_digest = run.settings_digest;
+  state.requested_at = run.now;
+  state.outcome = outcome;
+  state.code = code;
   switch (outcome) {
     case Outcome::kUpdated:
-      memory.updated_at = run.now;
-      memory.backoff = 0;
+      state.updated_at = run.now;
+      state.backoff = 0;
       break;
     case Outcome::kConnectFailed:  // the service never saw it: the back-off stands as it was
-      memory.backoff = backoff;
+      state.backoff = backoff;
       break;
     case Outcome::kRefused:
     case Outcome::kHttpError:
     case Outcome::kNoAnswer:
-      memory.backoff = backoff == 0
+      state.backoff = backoff == 0
                            ? kFirstBackoff
                            : (backoff >= kLongestBackoff / 2 ? kLongestBackoff : 2 * backoff);
       break;
   }
 }
 
-ShortText NothingSentLine(const RunMemory& memory, const SendDecision& decision) {
+ShortText NothingSentLine(const RunState& state, const SendDecision& decision) {
   ShortText line("Nothing sent: ");
   if (decision.reason == SendReason::kUnchanged) {
     AppendText(line, "the address is unchanged since the update at ");
-    AppendText(line, UtcText(memory.updated_at).View());
+    AppendText(line, UtcText(state.updated_at).View());
     AppendText(line, "; a refresh is due at ");
-  } else if (memory.outcome == Outcome::kNoAnswer) {
+  } else if (state.outcome == Outcome::kNoAnswer) {
     AppendText(line, "the service did not answer at ");
-    AppendText(line, UtcText(memory.requested_at).View());
+    AppendText(line, UtcText(state.requested_at).View());
     AppendText(line, "; the next try is at ");
   } else {
-    const bool refused = memory.outcome == Outcome::kRefused;
+    const bool refused = state.outcome == Outcome::kRefused;
     AppendText(line, refused ? "the service refused the update (return code "
                              : "the service answered HTTP error code ");
-    AppendText(line, IntToText(memory.code).View());
+    AppendText(line, IntToText(state.code).View());
     AppendText(line, refused ? ") at " : " at ");
-    AppendText(line, UtcText(memory.requested_at).View());
+    AppendText(line, UtcText(state.requested_at).View());
     AppendText(line, "; the next try is at ");
   }
   AppendText(line, UtcText(decision.until).View());

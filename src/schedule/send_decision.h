@@ -4,7 +4,7 @@
 // they expect a refresh about once a month.
 #pragma once
 
-#include "schedule/run_memory.h"
+#include "schedule/run_state.h"
 
 constexpr UtcSeconds kRefreshAfter = 28 * kDay;
 constexpr UtcSeconds kFirstBackoff = 30 * kMinute;
@@ -21,7 +21,7 @@ struct ThisRun {
 };
 
 enum class SendReason : std::uint8_t {
-  kNoMemory,      // send: nothing (readable) remembered
+  kNoState,      // send: nothing (readable) remembered
   kChanged,       // send: the address, account, server or settings differ
   kClockSetBack,  // send: a remembered time lies in the future
   kNeverReached,  // send: the last run could not connect
@@ -37,13 +37,13 @@ struct SendDecision {
   UtcSeconds until;  // when nothing is sent: the time from which a run sends again
 };
 
-// `memory` is null when there is none.
-SendDecision DecideSend(const RunMemory* memory, const ThisRun& run);
+// `state` is null when there is none.
+SendDecision DecideSend(const RunState* state, const ThisRun& run);
 
-// Turns the memory into what a run that sent leaves behind for the next, given
+// Turns the state into what a run that sent leaves behind for the next, given
 // how its request ended; `remembered` says whether it held one before.
-void RememberThisRun(RunMemory& memory, bool remembered, const SendDecision& decision,
+void RememberThisRun(RunState& state, bool remembered, const SendDecision& decision,
                      const ThisRun& run, Outcome outcome, std::int32_t code);
 
 // The report line of a run that sends nothing: why, and until when.
-ShortText NothingSentLine(const RunMemory& memory, const SendDecision& decision);
+ShortText NothingSentLine(const RunState& state, const SendDecision& decision);

@@ -5,33 +5,33 @@
 #include <optional>
 #include <string>
 
-#include "schedule/run_schedule.h"
+#include "schedule/scheduled_run.h"
 
 namespace {
 
 constexpr UtcSeconds kThen = 1798057267;  // 2026-12-23 20:21:07 UTC
 constexpr UtcSeconds kLongAgo = kThen - 30 * kDay;
 
-RunMemory Updated() {
-  RunMemory memory;
-  memory.address = "192.0.2.10";
-  memory.account = "demo";
-  memory.server = "update.quorval.net";
-  memory.settings_digest = 77;
-  memory.updated_at = kThen;
-  memory.requested_at = kThen;
-  memory.outcome = Outcome::kUpdated;
-  memory.code = 1015;
-  return memory;
+RunState Updated() {
+  RunState state;
+  state.address = "192.0.2.10";
+  state.account = "demo";
+  state.server = "update.quorval.net";
+  state.settings_digest = 77;
+  state.updated_at = kThen;
+  state.requested_at = kThen;
+  state.outcome = Outcome::kUpdated;
+  state.code = 1015;
+  return state;
 }
 
-RunMemory Failed(Outcome outcome, std::int32_t code, UtcSeconds backoff) {
-  RunMemory memory = Updated();
-  memory.updated_at = kLongAgo;  // past the refresh: a back-off still holds
-  memory.outcome = outcome;
-  memory.code = code;
-  memory.backoff = backoff;
-  return memory;
+RunState Failed(Outcome outcome, std::int32_t code, UtcSeconds backoff) {
+  RunState state = Updated();
+  state.updated_at = kLongAgo;  // past the refresh: a back-off still holds
+  state.outcome = outcome;
+  state.code = code;
+  state.backoff = backoff;
+  return state;
 }
 
 ThisRun RunAt(UtcSeconds after) {
@@ -47,7 +47,7 @@ ThisRun RunWith(UtcSeconds after, Change change) {
 
 struct DecisionCase {
   const char* what;
-  std::optional<RunMemory> memory;
+  std::optional<RunState> state;
   ThisRun run;
   SendReason reason;
   std::string line;  // the report line of a run that sends nothing
@@ -55,7 +55,7 @@ struct DecisionCase {
 
 TEST(SendDecision, SendsOnAChangeARefreshOrAnEndedBackoffAndOtherwiseSaysWhyNot) {
   const DecisionCase cases[] = {
-      {"no memory", std::nullopt, RunAt(600), SendReason::kNoMemory, ""},
+      {"no state", std::nullopt, RunAt(600), SendReason::kNoState, ""},
       {"nothing changed", Updated(), RunAt(600), SendReason::kUnchanged,
        "Nothing sent: the address is unchanged since the update at 2026-12-23 20:21:07 UTC; "
        "a refresh is due at 2027-01-20 20:21:07 UTC"},
@@ -106,19 +106,19 @@ TEST(SendDecision, SendsOnAChangeARefreshOrAnEndedBackoffAndOtherwiseSaysWhyNot)
        RunWith(60, [](ThisRun& r) { r.settings_digest = 78; }), SendReason::kChanged, ""},
   };
   for (const DecisionCase& c : cases) {
-    const RunMemory* memory = c.memory ? &*c.memory : nullptr;
-    const SendDecision decision = DecideSend(memory, c.run);
+    const RunState* state = c.state ? &*c.state : nullptr;
+    const SendDecision decision = DecideSend(state, c.run);
     EXPECT_EQ(decision.reason, c.reason) << c.what;
     EXPECT_EQ(decision.send, c.line.empty()) << c.what;
     if (!decision.send) {
-      EXPECT_EQ(NothingSentLine(*memory, decision).View(), c.line) << c.what;
+      EXPECT_EQ(NothingSentLine(*state, decision).View(), c.line) << c.what;
     }
   }
 }
 
 struct AfterCase {
   const char* what;
-  std::optional<RunMemory> memory;
+  std::optional<RunState> state;
   ThisRun run;
   Outcome outcome;
   UtcSeconds updated_at;
@@ -148,10 +148,10 @@ TEST(SendDecision, TheBackoffStartsAtHalfAnHourDoublesToADayAndEndsWithAChangeOr
        kLongAgo, kFirstBackoff},
   };
   for (const AfterCase& c : cases) {
-    const RunMemory* memory = c.memory ? &*c.memory : nullptr;
-    const SendDecision decision = DecideSend(memory, c.run);
-    RunMemory next = c.memory.value_or(RunMemory{});
-    RememberThisRun(next, memory != nullptr, decision, c.run, c.outcome, 1011);
+    const RunState* state = c.state ? &*c.state : nullptr;
+    const SendDecision decision = DecideSend(state, c.run);
+    RunState next = c.state.value_or(RunState{});
+    RememberThisRun(next, state != nullptr, decision, c.run, c.outcome, 1011);
     EXPECT_EQ(next.address.View(), c.run.address) << c.what;
     EXPECT_EQ(next.requested_at, c.run.now) << c.what;
     EXPECT_EQ(next.outcome, c.outcome) << c.what;
@@ -162,13 +162,13 @@ TEST(SendDecision, TheBackoffStartsAtHalfAnHourDoublesToADayAndEndsWithAChangeOr
 
 // Runs every 10 minutes from `start`, each answered with `outcome` when it
 // sends: which of them sent, as a string of 's' and '-'.
-std::string RunsEveryTenMinutes(RunMemory& memory, UtcSeconds start, int runs, Outcome outcome) {
+std::string RunsEveryTenMinutes(RunState& state, UtcSeconds start, int runs, Outcome outcome) {
   std::string sent;
   for (int i = 0; i < runs; ++i) {
     const ThisRun run = RunAt(start - kThen + UtcSeconds{i} * 10 * kMinute);
-    const SendDecision decision = DecideSend(&memory, run);
+    const SendDecision decision = DecideSend(&state, run);
     sent += decision.send ? 's' : '-';
-    if (decision.send) RememberThisRun(memory, true, decision, run, outcome, 500);
+    if (decision.send) RememberThisRun(state, true, decision, run, outcome, 500);
   }
   return sent;
 }
@@ -178,14 +178,14 @@ std::string RunsEveryTenMinutes(RunMemory& memory, UtcSeconds start, int runs, O
 // send, and from then on the back-off and the refresh count from that run.
 TEST(SendDecision, AWrongClockNeverVoidsTheBackoffOrTheRefresh) {
   constexpr UtcSeconds kIn2036 = kThen + UtcSeconds{10} * 365 * kDay;
-  RunMemory ahead = Updated();
+  RunState ahead = Updated();
   ahead.updated_at = kIn2036;
   ahead.requested_at = kIn2036;
   EXPECT_EQ(RunsEveryTenMinutes(ahead, kThen, 7, Outcome::kHttpError), "s--s---");
   EXPECT_EQ(ahead.updated_at, kThen);  // counted from the run that sent
   EXPECT_EQ(ahead.backoff, 2 * kFirstBackoff);
 
-  RunMemory refused = Failed(Outcome::kRefused, 1014, kFirstBackoff);
+  RunState refused = Failed(Outcome::kRefused, 1014, kFirstBackoff);
   constexpr UtcSeconds kIn1970 = 600;
   // The refusal before the reboot doubles the back-off: an hour, then two.
   EXPECT_EQ(RunsEveryTenMinutes(refused, kIn1970, 7, Outcome::kRefused), "s-----s");
@@ -193,7 +193,7 @@ TEST(SendDecision, AWrongClockNeverVoidsTheBackoffOrTheRefresh) {
   // Once the clock is right, the run before it blocks nothing.
   EXPECT_EQ(RunsEveryTenMinutes(refused, kThen, 1, Outcome::kUpdated), "s");
 
-  RunMemory updated = Updated();
+  RunState updated = Updated();
   updated.updated_at = kIn2036;
   updated.requested_at = kIn2036;
   EXPECT_EQ(RunsEveryTenMinutes(updated, kThen, 3, Outcome::kUpdated), "s--");

@@ -1,27 +1,22 @@
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
-#include "net/system_calls-posix.h"
 #include "schedule/state_folder.h"
+#include "system/system_calls-posix.h"
+#include "system/write_all.h"
 
 namespace {
 
-constexpr int kFolderNameMost = 4096;
-char folder_name[kFolderNameMost + 1];
-int folder = -1;
-int folder_error = 0;
+int Fd(const StateFolder& folder) { return static_cast<int>(folder.handle); }
 
-// The name of a file's new twin, written before it takes the file's place, in
+// The name of a file's new file, written before it takes the file's place, in
 // a buffer of the caller's.
-const char* NewTwinName(const char* name, char (&buffer)[64]) {
+const char* NewFileName(const char* name, char (&buffer)[64]) {
   const std::size_t length = std::strlen(name);
   if (length + sizeof ".new" > sizeof buffer) return nullptr;
   std::memcpy(buffer, name, length);
@@ -29,29 +24,18 @@ const char* NewTwinName(const char* name, char (&buffer)[64]) {
   return buffer;
 }
 
-bool WriteAll(int fd, std::string_view bytes, StateFault& fault) {
-  while (!bytes.empty()) {
-    const ssize_t written = Sys.write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      fault = {"writing", written < 0 ? errno : EIO};
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-// The new file written whole and on the disk, under its temporary name.
-bool WriteTemporary(const char* temporary, std::string_view bytes, StateFault& fault) {
-  ::unlinkat(folder, temporary, 0);  // a twin left by a run that was stopped
+// The new file written whole and on the disk, under its own name.
+bool WriteNewFile(int folder, const char* new_file, std::string_view bytes, StateFault& fault) {
+  ::unlinkat(folder, new_file, 0);  // one left by a run that was stopped
   const int fd =
-      Sys.openat(folder, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      Sys.openat(folder, new_file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     fault = {"creating", errno};
     return false;
   }
-  bool written = WriteAll(fd, bytes, fault);
+  int error = 0;
+  bool written = WriteAll(fd, bytes, error);
+  if (!written) fault = {"writing", error};
   if (written && Sys.fsync(fd) != 0) {
     fault = {"flushing", errno};
     written = false;
@@ -63,16 +47,16 @@ bool WriteTemporary(const char* temporary, std::string_view bytes, StateFault& f
   return written;
 }
 
-// The new bytes under the file's name, by way of a temporary twin.
-bool WriteAndRename(const char* name, const char* fresh, std::string_view bytes,
+// The new bytes under the file's name, by way of the new file.
+bool WriteAndRename(int folder, const char* name, const char* new_file, std::string_view bytes,
                     StateFault& fault) {
-  if (!WriteTemporary(fresh, bytes, fault)) {
-    ::unlinkat(folder, fresh, 0);
+  if (!WriteNewFile(folder, new_file, bytes, fault)) {
+    ::unlinkat(folder, new_file, 0);
     return false;
   }
-  if (Sys.renameat(folder, fresh, folder, name) != 0) {
+  if (Sys.renameat(folder, new_file, folder, name) != 0) {
     fault = {"renaming", errno};
-    ::unlinkat(folder, fresh, 0);
+    ::unlinkat(folder, new_file, 0);
     return false;
   }
   return true;
@@ -91,38 +75,34 @@ bool MakeFolder(char* path) {
   return Sys.mkdir(path, 0700) == 0 || errno == EEXIST;
 }
 
+int OpenFolder(const char* name) { return ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
 }  // namespace
 
-bool OpenStateFolder() {
+bool OpenStateFolder(StateFolder& folder) {
   const char* named = std::getenv("STATE_DIRECTORY");
   if (named == nullptr) return false;
   const char* colon = std::strchr(named, ':');
   const std::size_t length =
       colon != nullptr ? static_cast<std::size_t>(colon - named) : std::strlen(named);
   if (length == 0) return false;
-  if (folder >= 0) ::close(folder);  // a test names another folder
-  folder = -1;
-  if (length > kFolderNameMost) {
-    folder_error = ENAMETOOLONG;
+  if (length > StateFolder::kNameMost) {
+    folder.too_long = true;
+    folder.error = ENAMETOOLONG;
     return true;
   }
-  std::memcpy(folder_name, named, length);
-  folder_name[length] = '\0';
-  folder = ::open(folder_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0 && errno == ENOENT) {
-    folder = MakeFolder(folder_name) ? ::open(folder_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-  }
-  folder_error = folder < 0 ? errno : 0;
+  std::memcpy(folder.name, named, length);
+  folder.name[length] = '\0';
+  int fd = OpenFolder(folder.name);
+  if (fd < 0 && errno == ENOENT) fd = MakeFolder(folder.name) ? OpenFolder(folder.name) : -1;
+  folder.handle = fd;
+  folder.error = fd < 0 ? errno : 0;
   return true;
 }
 
-std::string_view StateFolderName() {
-  return folder_name;
-}
-
-int ReadStateFile(const char* name, unsigned char* buffer, int most) {
+int ReadStateFile(const StateFolder& folder, const char* name, unsigned char* buffer, int most) {
   const int fd =
-      Sys.openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+      Sys.openat(Fd(folder), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) return -1;
   struct stat status {};
   int total = 0;
@@ -145,68 +125,23 @@ int ReadStateFile(const char* name, unsigned char* buffer, int most) {
 }
 
 // The rename is on the disk only once the folder is. When that flush fails,
-// the old bytes are put back (or the new file taken away), so that the memory
+// the old bytes are put back (or the new file taken away), so that the state
 // stays what it was, as the message promises: the next run sends again.
-bool ReplaceStateFile(const char* name, std::string_view bytes, const std::string_view* previous,
-                      StateFault& fault) {
+bool ReplaceStateFile(const StateFolder& folder, const char* name, std::string_view bytes,
+                      const std::string_view* previous, StateFault& fault) {
   char buffer[64];
-  const char* fresh = NewTwinName(name, buffer);
-  if (folder < 0 || fresh == nullptr) {
-    fault = folder < 0 ? StateFault{"opening the folder", folder_error}
-                       : StateFault{"naming", ENAMETOOLONG};
+  const char* new_file = NewFileName(name, buffer);
+  if (folder.handle < 0 || new_file == nullptr) {
+    fault = folder.handle < 0 ? StateFault{"opening the folder", folder.error}
+                              : StateFault{"naming", ENAMETOOLONG};
     return false;
   }
-  if (!WriteAndRename(name, fresh, bytes, fault)) return false;
-  if (Sys.fsync(folder) == 0) return true;
+  if (!WriteAndRename(Fd(folder), name, new_file, bytes, fault)) return false;
+  if (Sys.fsync(Fd(folder)) == 0) return true;
   fault = {"flushing the folder", errno};
   StateFault ignored;
-  if (previous == nullptr || !WriteAndRename(name, fresh, *previous, ignored))
-    ::unlinkat(folder, name, 0);
-  return false;
-}
-
-namespace {
-
-// All of `count` bytes from one source: a read that is interrupted goes on.
-template <typename Read>
-bool FillFrom(unsigned char* bytes, int count, Read read) {
-  while (count > 0) {
-    const ssize_t got = read(bytes, static_cast<std::size_t>(count));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    count -= static_cast<int>(got);
+  if (previous == nullptr || !WriteAndRename(Fd(folder), name, new_file, *previous, ignored)) {
+    ::unlinkat(Fd(folder), name, 0);
   }
-  return true;
-}
-
-bool FromUrandom(unsigned char* bytes, int count) {
-  const int fd = Sys.openat(AT_FDCWD, "/dev/urandom", O_RDONLY | O_CLOEXEC | O_NOCTTY, 0);
-  if (fd < 0) return false;
-  const bool filled =
-      FillFrom(bytes, count, [fd](unsigned char* into, std::size_t length) { return Sys.read(fd, into, length); });
-  ::close(fd);
-  return filled;
-}
-
-}  // namespace
-
-// getrandom never waits here: early at a slow board's boot the pool may not
-// be ready yet, and a kernel before 3.17 has no such call. Either way the
-// bytes come from /dev/urandom, which every Linux kernel has.
-bool MakeRandomBytes(unsigned char* bytes, int count) {
-  int errors = 0;
-  const bool filled = FillFrom(bytes, count, [&errors](unsigned char* into, std::size_t length) {
-    const ssize_t got = Sys.getrandom(into, length, GRND_NONBLOCK);
-    if (got < 0) errors = errno;
-    return got;
-  });
-  if (filled) return true;
-  return (errors == ENOSYS || errors == EAGAIN) && FromUrandom(bytes, count);
-}
-
-UtcSeconds WallClockSeconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return now.tv_sec;
+  return false;
 }

@@ -18,11 +18,18 @@
 #include <sstream>
 #include <string>
 
-#include "net/system_calls-posix.h"
+#include "system/system_calls-posix.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The folder the environment names, as the last Name() opened it.
+StateFolder open_folder;
+bool OpenNamedFolder() {
+  open_folder = StateFolder{};
+  return OpenStateFolder(open_folder);
+}
 
 std::string Contents(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -45,14 +52,14 @@ class StateFolderTest : public testing::Test {
   }
   static bool Name(const std::string& value) {
     ::setenv("STATE_DIRECTORY", value.c_str(), 1);
-    return OpenStateFolder();
+    return OpenNamedFolder();
   }
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
   static std::string Read(const char* name, int most = 64) {
     unsigned char buffer[64];
-    const int length = ReadStateFile(name, buffer, most);
+    const int length = ReadStateFile(open_folder, name, buffer, most);
     return length < 0
                ? "(none)"
                : std::string(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(length));
@@ -74,7 +81,7 @@ TEST_F(StateFolderTest, TheFirstNamedFolderIsTheStateFolder) {
   EXPECT_FALSE(Name(""));
   EXPECT_FALSE(Name(":/elsewhere"));
   ::unsetenv("STATE_DIRECTORY");
-  EXPECT_FALSE(OpenStateFolder());
+  EXPECT_FALSE(OpenNamedFolder());
 }
 
 TEST_F(StateFolderTest, OnlyARegularFileWithinItsBoundIsRead) {
@@ -97,24 +104,24 @@ TEST_F(StateFolderTest, OnlyARegularFileWithinItsBoundIsRead) {
 TEST_F(StateFolderTest, AReplacementIsWholePrivateAndLeavesNoTwin) {
   Put("state", "old");
   StateFault fault;
-  ASSERT_TRUE(ReplaceStateFile("state", "new memory", nullptr, fault)) << fault.step;
-  EXPECT_EQ(Contents(folder_ / "state"), "new memory");
+  ASSERT_TRUE(ReplaceStateFile(open_folder, "state", "new state", nullptr, fault)) << fault.step;
+  EXPECT_EQ(Contents(folder_ / "state"), "new state");
   struct stat status {};
   ASSERT_EQ(::stat((folder_ / "state").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600U);
   EXPECT_EQ(Names(), "state ");
   // A twin left by a stopped run trips nothing.
   Put("state.new", "half");
-  ASSERT_TRUE(ReplaceStateFile("state", "newer", nullptr, fault)) << fault.step;
+  ASSERT_TRUE(ReplaceStateFile(open_folder, "state", "newer", nullptr, fault)) << fault.step;
   EXPECT_EQ(Contents(folder_ / "state"), "newer");
   EXPECT_EQ(Names(), "state ");
   // A symbolic link in the file's place is replaced, never written through.
   Put("other", "untouched");
   fs::remove(folder_ / "state");
   fs::create_symlink(folder_ / "other", folder_ / "state");
-  ASSERT_TRUE(ReplaceStateFile("state", "memory", nullptr, fault)) << fault.step;
+  ASSERT_TRUE(ReplaceStateFile(open_folder, "state", "state", nullptr, fault)) << fault.step;
   EXPECT_EQ(Contents(folder_ / "other"), "untouched");
-  EXPECT_EQ(Contents(folder_ / "state"), "memory");
+  EXPECT_EQ(Contents(folder_ / "state"), "state");
 }
 
 // A tmpfs after a reboot, or a folder never made: it is made, with its
@@ -124,7 +131,7 @@ TEST_F(StateFolderTest, AFolderThatIsNotThereIsMadeWithItsParents) {
   ::umask(022);
   ASSERT_TRUE(Name(made.string() + "/"));
   StateFault fault;
-  ASSERT_TRUE(ReplaceStateFile("state", "new", nullptr, fault)) << fault.step;
+  ASSERT_TRUE(ReplaceStateFile(open_folder, "state", "new", nullptr, fault)) << fault.step;
   EXPECT_EQ(Contents(made / "state"), "new");
   struct stat status {};
   ASSERT_EQ(::stat(made.c_str(), &status), 0);
@@ -149,13 +156,13 @@ TEST_F(StateFolderTest, AFolderThatCannotBeMadeIsAFaultToTell) {
   EXPECT_FALSE(fs::exists(folder_ / "absent"));
   EXPECT_EQ(Read("state"), "(none)");
   StateFault fault;
-  EXPECT_FALSE(ReplaceStateFile("state", "new", nullptr, fault));
+  EXPECT_FALSE(ReplaceStateFile(open_folder, "state", "new", nullptr, fault));
   EXPECT_STREQ(fault.step, "opening the folder");
   EXPECT_EQ(fault.error, EACCES);
   // Under a file, no folder can be made.
   Put("file", "");
   Name((folder_ / "file" / "state").string());
-  EXPECT_FALSE(ReplaceStateFile("state", "new", nullptr, fault));
+  EXPECT_FALSE(ReplaceStateFile(open_folder, "state", "new", nullptr, fault));
   EXPECT_EQ(fault.error, ENOTDIR);
 }
 
@@ -209,13 +216,13 @@ TEST_F(StateFolderTest, EveryFailedStepLeavesTheOldFileByteForByte) {
       {"interrupted writes are written again", 0, 0, 0, 0, 0, 2, "", 0},
       {"short writes are continued", 0, 0, 0, 0, 1, 0, "", 0},
   };
-  const std::string memory = "a memory of some forty bytes, written whole";
+  const std::string state = "a state of some forty bytes, written whole";
   for (const bool had_old : {true, false}) {
     for (const FaultCase& c : cases) {
       fs::remove_all(folder_);
       fs::create_directories(folder_);
       Name(folder_.string());
-      if (had_old) Put("state", "old memory");
+      if (had_old) Put("state", "old state");
       opens = fsyncs = writes = 0;
       fail_open = c.open, fail_fsync = c.fsync, fail_rename = c.rename, fail_write = c.write;
       short_writes = c.short_writes, interrupted_writes = c.interrupted;
@@ -228,33 +235,19 @@ TEST_F(StateFolderTest, EveryFailedStepLeavesTheOldFileByteForByte) {
       bool replaced = false;
       {
         const ScopedSystemCalls faults(faulty);
-        const std::string_view old = "old memory";
-        replaced = ReplaceStateFile("state", memory, had_old ? &old : nullptr, fault);
+        const std::string_view old = "old state";
+        replaced = ReplaceStateFile(open_folder, "state", state, had_old ? &old : nullptr, fault);
       }
       const bool should = *c.step == '\0';
       EXPECT_EQ(replaced, should) << c.what;
       EXPECT_STREQ(fault.step, c.step) << c.what;
       EXPECT_EQ(fault.error, c.error) << c.what;
-      const std::string left = had_old ? "old memory" : "(none)";
-      EXPECT_EQ(Read("state"), should ? memory : left)
+      const std::string left = had_old ? "old state" : "(none)";
+      EXPECT_EQ(Read("state"), should ? state : left)
           << c.what << (had_old ? "" : ", no old file");
       EXPECT_EQ(Names(), should || had_old ? "state " : "") << c.what;
     }
   }
-}
-
-TEST(WallClock, IsTheTimeOfDay) {
-  EXPECT_NEAR(static_cast<double>(WallClockSeconds()), static_cast<double>(std::time(nullptr)),
-              2.0);
-}
-
-TEST(RandomBytes, DifferEachTime) {
-  unsigned char first[16] = {};
-  unsigned char second[16] = {};
-  ASSERT_TRUE(MakeRandomBytes(first, 16));
-  ASSERT_TRUE(MakeRandomBytes(second, 16));
-  EXPECT_NE(std::string(reinterpret_cast<char*>(first), 16),
-            std::string(reinterpret_cast<char*>(second), 16));
 }
 
 // A read of a state file that fails gives no file, at once; an interrupted
@@ -270,7 +263,7 @@ ssize_t FaultyRead(int fd, void* buffer, size_t length) {
 }
 
 TEST_F(StateFolderTest, AReadThatFailsIsNoFileAndAnInterruptedOneGoesOn) {
-  Put("state", "memory");
+  Put("state", "state");
   SystemCalls faulty = Sys;
   faulty.read = FaultyRead;
   const ScopedSystemCalls faults(faulty);
@@ -278,68 +271,7 @@ TEST_F(StateFolderTest, AReadThatFailsIsNoFileAndAnInterruptedOneGoesOn) {
   EXPECT_EQ(Read("state"), "(none)");
   EXPECT_EQ(failing_reads, 0);
   failing_reads = 3, read_error = EINTR;
-  EXPECT_EQ(Read("state"), "memory");
-}
-
-// The system's random source as a kernel or a board may give it.
-int random_calls = 0;
-int random_error = 0;       // the error of the first calls, 0 for none
-int random_failures = 0;    // how many calls fail with it
-bool urandom_opens = false;
-ssize_t FakeRandom(void* buffer, size_t length, unsigned flags) {
-  ++random_calls;
-  EXPECT_NE(flags & GRND_NONBLOCK, 0U) << "getrandom would wait for the pool";
-  if (random_failures > 0) {
-    --random_failures;
-    return errno = random_error, -1;
-  }
-  const size_t given = std::min<size_t>(length, 5);  // a few bytes a call
-  std::memset(buffer, 0xA5, given);
-  return static_cast<ssize_t>(given);
-}
-int OpenUrandom(int folder, const char* name, int flags, mode_t mode) {
-  if (std::string(name) == "/dev/urandom") {
-    if (!urandom_opens) return errno = ENOENT, -1;
-    return ::openat(folder, "/dev/zero", flags, mode);  // a source whose bytes are known
-  }
-  return ::openat(folder, name, flags, mode);
-}
-
-struct RandomCase {
-  const char* what;
-  int error;
-  int failures;
-  bool urandom;
-  bool made;
-  unsigned char byte;  // every byte made
-};
-
-TEST(RandomBytes, ComeFromGetrandomWithoutWaitingElseFromUrandom) {
-  const RandomCase cases[] = {
-      {"getrandom", 0, 0, true, true, 0xA5},
-      {"getrandom interrupted", EINTR, 2, true, true, 0xA5},
-      {"no getrandom in the kernel", ENOSYS, 1, true, true, 0x00},
-      {"the pool not ready yet", EAGAIN, 1, true, true, 0x00},
-      {"neither source", ENOSYS, 1, false, false, 0},
-      {"getrandom refused otherwise", EPERM, 1, true, false, 0},
-  };
-  for (const RandomCase& c : cases) {
-    SystemCalls fake = Sys;
-    fake.getrandom = FakeRandom;
-    fake.openat = OpenUrandom;
-    random_calls = 0, random_error = c.error, random_failures = c.failures, urandom_opens = c.urandom;
-    unsigned char bytes[16];
-    std::memset(bytes, 0x11, sizeof bytes);
-    bool made = false;
-    {
-      const ScopedSystemCalls faults(fake);
-      made = MakeRandomBytes(bytes, sizeof bytes);
-    }
-    EXPECT_EQ(made, c.made) << c.what;
-    if (c.made) {
-      EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 16), std::string(16, static_cast<char>(c.byte))) << c.what;
-    }
-  }
+  EXPECT_EQ(Read("state"), "state");
 }
 
 }  // namespace

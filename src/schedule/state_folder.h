@@ -1,26 +1,31 @@
-// The folder a scheduled run keeps its memory in, as the platform reaches it.
+// The folder a scheduled run keeps its state in, as the platform reaches it.
 // A run is scheduled when its environment names a folder in STATE_DIRECTORY,
 // as systemd does from StateDirectory=; systemd may name several, separated
 // by colons, and the first is this program's (on Windows, where a colon
 // belongs to a drive, the whole value is the folder).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-#include "schedule/utc_time.h"
+struct StateFolder {
+  static constexpr int kNameMost = 4096;
+  std::intptr_t handle = -1;  // POSIX: the open folder
+  int error = 0;              // why it could not be opened or made
+  bool too_long = false;
+  char name[kNameMost + 1] = {};  // as named (UTF-8 on Windows), for messages
+};
 
-// Reads the environment; false when it names no folder. A folder that is
-// named but cannot be opened still makes the run a scheduled one: its files
-// then read as absent and cannot be replaced.
-bool OpenStateFolder();
-
-// The folder as it was named, for messages.
-std::string_view StateFolderName();
+// From the environment; false when it names no folder. A folder that is not
+// there is made, with the parents it needs (on POSIX for its owner alone). A
+// folder that is named but cannot be opened or made still makes the run a
+// scheduled one: its files then read as absent and cannot be replaced.
+bool OpenStateFolder(StateFolder& folder);
 
 // A file of the folder read whole into the buffer: its byte count, or -1 when
 // it is absent, unreadable, larger than `most` bytes or no regular file. A
 // symbolic link is never followed.
-int ReadStateFile(const char* name, unsigned char* buffer, int most);
+int ReadStateFile(const StateFolder& folder, const char* name, unsigned char* buffer, int most);
 
 // The step at which replacing a file failed, and the system's error code.
 struct StateFault {
@@ -28,17 +33,11 @@ struct StateFault {
   int error = 0;
 };
 
-// Replaces a file of the folder whole, or leaves it as it was: a temporary
-// file beside it, written, flushed to the disk, renamed over it, and the
+// Replaces a file of the folder whole, or leaves it as it was: the new file
+// (NAME.new) written beside it, flushed to the disk, renamed over it, and the
 // folder flushed. Readable and writable by the owner alone. `previous` holds
 // the bytes the file had, to put back should the folder's flush fail once the
 // new file stands; null when it had none worth keeping (the new file is then
 // taken away).
-bool ReplaceStateFile(const char* name, std::string_view bytes, const std::string_view* previous,
-                      StateFault& fault);
-
-// Bytes from the system's random source; false when it gives none.
-bool MakeRandomBytes(unsigned char* bytes, int count);
-
-// The wall clock, in whole seconds since 1970 (UTC).
-UtcSeconds WallClockSeconds();
+bool ReplaceStateFile(const StateFolder& folder, const char* name, std::string_view bytes,
+                      const std::string_view* previous, StateFault& fault);

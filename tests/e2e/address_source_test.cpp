@@ -171,8 +171,10 @@ TEST_F(AddressSource, AnAddressThatCannotBeLearnedSendsNothing) {
 TEST_F(AddressSource, ASilentEchoServiceEndsTheRunWithinItsBound) {
   const RunResult result = SendsNothing({Kind::kSilent, {}, false}, kDemo + "checkip: 127.0.0.2/ip\r\n");
   ExpectNothingSent("the address could not be learned from 127.0.0.2 (no answer)");
+  // From the banner, which comes before the connection: the bound itself is
+  // counted from the request.
   EXPECT_LT(result.since_output, milliseconds(16500));
-  EXPECT_GE(result.since_output, milliseconds(15250));
+  EXPECT_GE(result.since_output, milliseconds(15000));
 }
 
 TEST_F(AddressSource, InTheJournalANothingSentForWantOfAnAddressIsAnError) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/run_memory.h"
+#include "schedule/run_state.h"
 #include "schedule/send_decision.h"
 #include "service_fixture.h"
 #include "test_interfaces.h"
@@ -75,19 +75,19 @@ class ScheduledRun : public ServiceTest {
     return result;
   }
 
-  RunMemory Memory() const {
-    RunMemory memory;
-    EXPECT_TRUE(ParseMemory(Contents(fs::path(state_.Path()) / "state"), memory))
+  RunState Memory() const {
+    RunState memory;
+    EXPECT_TRUE(ParseState(Contents(fs::path(state_.Path()) / "state"), memory))
         << "no memory kept";
     return memory;
   }
   // The remembered times moved back, as if the runs had been that long ago.
   void MoveBack(UtcSeconds seconds) const {
-    RunMemory memory = Memory();
+    RunState memory = Memory();
     memory.updated_at = memory.updated_at > seconds ? memory.updated_at - seconds : 0;
     memory.requested_at -= seconds;
-    char file[kMemoryFileMost];
-    const int length = FormatMemory(memory, file);
+    char file[kStateFileMost];
+    const int length = FormatState(memory, file);
     state_.Write("state", std::string(file, static_cast<std::size_t>(length)));
   }
 
@@ -109,7 +109,7 @@ TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
   ASSERT_EQ(lines_.size(), 9U) << first.out;
   EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
   EXPECT_EQ(first.err, "");
-  const RunMemory memory = Memory();
+  const RunState memory = Memory();
   const RunResult second = SendsNothing(kDemoUnix);
   ExpectNothingSent("the address is unchanged");
   EXPECT_EQ(lines_[4], kBullet + "Nothing sent: the address is unchanged since the update at " +

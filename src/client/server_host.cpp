@@ -1,5 +1,0 @@
-// The built-in update server, replaced by argument 1. A packager sets it with
-// the CMake cache variable QUORVAL_DEFAULT_SERVER_HOST.
-#include "client/server_host.h"
-
-ShortText ServerHost(QUORVAL_DEFAULT_SERVER_HOST);

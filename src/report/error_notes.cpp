@@ -1,0 +1,81 @@
+#include "report/error_notes.h"
+
+#include "report/console.h"
+#include "system/process.h"
+#include "text/text_number.h"
+
+namespace {
+
+// The program's name, the folder (up to 4096 bytes) and a short error text.
+constexpr std::size_t kNoteCapacity = 4608;
+// Enough of a key to recognise it by.
+constexpr std::int32_t kKeyShown = 32;
+
+// The pieces after the program's name, as one line; a cut line still ends.
+void WriteNote(std::initializer_list<std::string_view> pieces) {
+  char note[kNoteCapacity];
+  std::size_t length = AppendPieces(note, kNoteCapacity - 1, 0, {ProgramFile(), ": "});
+  length = AppendPieces(note, kNoteCapacity - 1, length, pieces);
+  note[length++] = '\n';
+  ConsoleWriteError(std::string_view(note, length));
+}
+
+}  // namespace
+
+void ReportStateNotKept(std::string_view folder, const char* step, int error) {
+  const ShortText code = IntToText(error);
+  WriteNote({"the state could not be kept in ", folder, " (", step, ": ",
+             error != 0 ? SystemErrorText(error) : "no random bytes", " (", code.View(),
+             ")); the next run sends again"});
+}
+
+void ReportPrivateAddress(const ShortText& address_text) {
+  WriteNote({address_text.View(),
+             " is a private or reserved address, which nobody on the internet can reach; behind a "
+             "router, set \"checkip:\" in quorval.ini to send the public one"});
+}
+
+namespace {
+
+// A key as written, cut short; bytes a terminal would act on shown as '?'.
+ShortText ShownKey(const ShortText& key) {
+  ShortText shown = SubText(key, 1, kKeyShown);
+  for (int i = 0; i < shown.length; ++i) {
+    if (shown.bytes[i] < 32 || shown.bytes[i] == 127) shown.bytes[i] = '?';
+  }
+  if (key.Length() > kKeyShown) AppendText(shown, "...");
+  return shown;
+}
+
+}  // namespace
+
+void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon) {
+  const ShortText line = IntToText(number);
+  if (!has_colon) {
+    constexpr std::string_view kNoColon =
+        " sets nothing: it has no colon; a line is a key, a colon, a blank and the value, such as "
+        "\"username: demo\"";
+    WriteNote({"quorval.ini line ", line.View(), kNoColon});
+    return;
+  }
+  constexpr std::string_view kNoKey =
+      "\" is no key; the keys are username, password, useip#, iface and checkip, each followed by "
+      "a colon, a blank and the value";
+  const ShortText shown = ShownKey(key);
+  WriteNote({"quorval.ini line ", line.View(), " sets nothing: \"", shown.View(), kNoKey});
+}
+
+void ReportMoreSettingsLines() {
+  WriteNote({"quorval.ini: more lines set nothing; they are not named one by one"});
+}
+
+void ReportUtf16Settings() {
+  WriteNote({"quorval.ini is in UTF-16, which is not read: save it as UTF-8 (or ANSI) text"});
+}
+
+void ReportReadableSettings(unsigned mode) {
+  char octal[5] = {'0', '0', '0', '0', '\0'};
+  for (int digit = 3; digit >= 0; --digit, mode >>= 3) octal[digit] = static_cast<char>('0' + (mode & 7U));
+  WriteNote({"quorval.ini can be read by others than its owner (mode ", octal,
+             "), and it holds the password: chmod 600 quorval.ini"});
+}

@@ -1,0 +1,153 @@
+#include "schedule/run_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+RunState Sample() {
+  RunState state;
+  state.address = "192.0.2.10";
+  state.account = "demo";
+  state.server = "update.quorval.net";
+  state.settings_digest = 0x0123456789abcdefULL;
+  state.updated_at = 1798057267;
+  state.requested_at = 1798057867;
+  state.outcome = Outcome::kRefused;
+  state.code = 1011;
+  state.backoff = 1800;
+  return state;
+}
+
+std::string Format(const RunState& state) {
+  char file[kStateFileMost];
+  return {file, static_cast<std::size_t>(FormatState(state, file))};
+}
+
+// A file of these lines with the check that fits them.
+std::string Checked(const std::string& lines) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::uint64_t check = StateFileCheck(lines);
+  std::string hex(16, '0');
+  for (int i = 15; i >= 0; --i, check >>= 4) hex[static_cast<std::size_t>(i)] = kHex[check & 15];
+  return lines + "check " + hex + "\n";
+}
+
+void ExpectSame(const RunState& a, const RunState& b) {
+  EXPECT_EQ(a.address.View(), b.address.View());
+  EXPECT_EQ(a.account.View(), b.account.View());
+  EXPECT_EQ(a.server.View(), b.server.View());
+  EXPECT_EQ(a.settings_digest, b.settings_digest);
+  EXPECT_EQ(a.updated_at, b.updated_at);
+  EXPECT_EQ(a.requested_at, b.requested_at);
+  EXPECT_EQ(a.outcome, b.outcome);
+  EXPECT_EQ(a.code, b.code);
+  EXPECT_EQ(a.backoff, b.backoff);
+}
+
+TEST(RunState, IsWrittenAsLinesAndReadBack) {
+  EXPECT_EQ(Format(Sample()),
+            Checked("quorval-state 1\naddress 192.0.2.10\naccount demo\n"
+                    "server update.quorval.net\nsettings 0123456789abcdef\n"
+                    "updated 1798057267\nrequested 1798057867\noutcome refused 1011\n"
+                    "backoff 1800\n"));
+  RunState read;
+  ASSERT_TRUE(ParseState(Format(Sample()), read));
+  ExpectSame(read, Sample());
+}
+
+TEST(RunState, AnyBytesOfTheTextsComeBackAndTheLargestFileFits) {
+  RunState odd = Sample();
+  odd.account = std::string("a b%c\n\r\x00\xff", 9);
+  odd.server = "";
+  odd.outcome = Outcome::kHttpError;
+  odd.code = -12;
+  RunState read;
+  ASSERT_TRUE(ParseState(Format(odd), read));
+  ExpectSame(read, odd);
+  RunState largest = Sample();
+  largest.account = std::string(255, '\xff');
+  largest.server = std::string(255, ' ');
+  largest.outcome = Outcome::kConnectFailed;
+  largest.code = -2147483647 - 1;
+  const std::string file = Format(largest);
+  EXPECT_LE(file.size(), static_cast<std::size_t>(kStateFileMost));
+  ASSERT_TRUE(ParseState(file, read));
+  ExpectSame(read, largest);
+  EXPECT_LT(Format(Sample()).size(), 256U);  // a usual file
+}
+
+TEST(RunState, EveryOutcomeIsReadBackAsItWasWritten) {
+  for (const Outcome outcome : {Outcome::kUpdated, Outcome::kRefused, Outcome::kHttpError,
+                                Outcome::kConnectFailed, Outcome::kNoAnswer}) {
+    RunState state = Sample();
+    state.outcome = outcome;
+    RunState read;
+    ASSERT_TRUE(ParseState(Format(state), read)) << static_cast<int>(outcome);
+    EXPECT_EQ(read.outcome, outcome);
+  }
+  EXPECT_NE(Format([] {
+              RunState silent = Sample();
+              silent.outcome = Outcome::kNoAnswer;
+              return silent;
+            }()).find("\noutcome silent 1011\n"),
+            std::string::npos);
+}
+
+TEST(RunState, AFileCutShortAtAnyByteOrDamagedInAnyByteIsNoState) {
+  const std::string file = Format(Sample());
+  RunState read;
+  for (std::size_t length = 0; length < file.size(); ++length) {
+    EXPECT_FALSE(ParseState(file.substr(0, length), read)) << "cut to " << length;
+  }
+  for (std::size_t at = 0; at < file.size(); ++at) {
+    std::string damaged = file;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
+    EXPECT_FALSE(ParseState(damaged, read)) << "byte " << at;
+  }
+  EXPECT_FALSE(ParseState(file + "\n", read));
+  EXPECT_FALSE(ParseState(file + file, read));
+}
+
+TEST(RunState, OnlyThisVersionsLinesInTheirFormsAreRead) {
+  const std::string head =
+      "quorval-state 1\naddress 192.0.2.10\naccount demo\nserver s\nsettings 0123456789abcdef\n";
+  const std::string times = "updated 10\nrequested 20\n";
+  const std::string tail = "outcome updated 1015\nbackoff 0\n";
+  RunState read;
+  ASSERT_TRUE(
+      ParseState(Checked(head + times + tail), read));  // the control: all lines well formed
+  struct BadCase {
+    const char* what;
+    std::string lines;
+  };
+  const BadCase cases[] = {
+      {"another version", "quorval-state 2" + (head + times + tail).substr(15)},
+      {"lines in another order", head + "requested 20\nupdated 10\n" + tail},
+      {"a line missing", head + "updated 10\n" + tail},
+      {"a line more", head + times + tail + "extra 1\n"},
+      {"an unknown outcome", head + times + "outcome maybe 1015\nbackoff 0\n"},
+      {"a back-off past a day", head + times + "outcome refused 1011\nbackoff 86401\n"},
+      {"a negative time", head + "updated -10\nrequested 20\n" + tail},
+      {"a leading zero", head + "updated 010\nrequested 20\n" + tail},
+      {"a blank in a text",
+       "quorval-state 1\naddress 192.0.2.10\naccount de mo\nserver s\nsettings 0123456789abcdef\n" +
+           times + tail},
+      {"a byte written as %XX that needs none",
+       "quorval-state 1\naddress 192.0.2.10\naccount %41\nserver s\nsettings 0123456789abcdef\n" +
+           times + tail},
+      {"lower-case %xx",
+       "quorval-state 1\naddress 192.0.2.10\naccount %ff\nserver s\nsettings 0123456789abcdef\n" +
+           times + tail},
+      {"a short digest",
+       "quorval-state 1\naddress 192.0.2.10\naccount demo\nserver s\nsettings 0123\n" + times +
+           tail},
+      {"a text past 255 bytes", "quorval-state 1\naddress 192.0.2.10\naccount " +
+                                    std::string(256, 'a') +
+                                    "\nserver s\nsettings 0123456789abcdef\n" + times + tail},
+  };
+  for (const BadCase& c : cases) EXPECT_FALSE(ParseState(Checked(c.lines), read)) << c.what;
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// quorval.ini: lines end as text/line_end.h says, a byte 26 ends the file,
+// only the first 255 bytes of a line count. Each line is key, colon, one
+// separating blank or tab, value.
+#include "settings/settings.h"
+
+#include "report/error_notes.h"
+#include "report/fault.h"
+#include "settings/settings_file.h"
+#include "text/line_end.h"
+
+ShortText UserName;
+ShortText Password;
+ShortText AddressIndex("0");
+ShortText InterfaceName;
+ShortText AddressEcho;
+
+namespace {
+
+constexpr unsigned char kEndOfFile = 26;
+// More lines than this that set nothing are not named one by one: a file of
+// another kind would fill the log.
+constexpr int kMostNamedLines = 8;
+
+// Buffered bytes of the source with a few bytes of look-ahead.
+class SettingsBytes {
+ public:
+  explicit SettingsBytes(const SettingsSource& source) : source_(source) {}
+
+  // The byte `ahead` places after the next one; false at the end of the
+  // source or once a read has failed.
+  bool Peek(unsigned char& byte, int ahead = 0) {
+    while (count_ - at_ <= ahead) {
+      if (!Refill()) return false;
+    }
+    byte = buffer_[at_ + ahead];
+    return true;
+  }
+  void Skip(int count = 1) { at_ += count; }
+  bool Failed() const { return failed_; }
+  int Error() const { return error_; }
+
+ private:
+  // Keeps the bytes not yet taken and reads more behind them.
+  bool Refill() {
+    if (failed_ || ended_) return false;
+    const int kept = count_ - at_;
+    for (int i = 0; i < kept; ++i) buffer_[i] = buffer_[at_ + i];
+    at_ = 0;
+    count_ = kept;
+    const int count = source_.read(source_.context, buffer_ + kept, kCapacity - kept, error_);
+    failed_ = count < 0;
+    ended_ = count == 0;
+    if (count > 0) count_ += count;
+    return count > 0;
+  }
+
+  static constexpr int kCapacity = 4096;
+  SettingsSource source_;
+  unsigned char buffer_[kCapacity]{};
+  int at_ = 0;
+  int count_ = 0;
+  int error_ = 0;
+  bool failed_ = false;
+  bool ended_ = false;
+};
+
+ShortText ReadLine(SettingsBytes& bytes) {
+  ShortText line;
+  unsigned char byte = 0;
+  while (line.length < ShortText::kCapacity && bytes.Peek(byte) && !EndsSettingsLine(byte) &&
+         byte != kEndOfFile) {
+    line.bytes[line.length++] = byte;
+    bytes.Skip();
+  }
+  return line;
+}
+
+// Skips the rest of a long line and its line end: an LF alone, or a CR and
+// one LF right after it. A byte 26 is left for the end test. Here every byte,
+// the one after a CR included, comes through a file read that may end or
+// fail, and byte 26 ends the text.
+void SkipLineEnd(SettingsBytes& bytes) {
+  unsigned char byte = 0;
+  while (bytes.Peek(byte) && byte != kEndOfFile) {
+    bytes.Skip();
+    if (byte == kLf) return;
+    if (byte == kCr) {
+      if (bytes.Peek(byte) && BelongsToLineEnd(byte)) bytes.Skip();
+      return;
+    }
+  }
+}
+
+// Whether the source begins with these bytes.
+bool BeginsWith(SettingsBytes& bytes, std::string_view mark) {
+  unsigned char byte = 0;
+  for (std::size_t i = 0; i < mark.size(); ++i) {
+    if (!bytes.Peek(byte, static_cast<int>(i)) || byte != static_cast<unsigned char>(mark[i])) return false;
+  }
+  return true;
+}
+
+// Notepad's "UTF-8 with BOM" puts a byte order mark in front of the first
+// key; a UTF-16 file, whose keys hold zero bytes, sets nothing at all. False
+// for the latter.
+bool PassByteOrderMark(SettingsBytes& bytes, const SettingsNotes& notes) {
+  if (BeginsWith(bytes, "\xEF\xBB\xBF")) bytes.Skip(3);
+  if (BeginsWith(bytes, "\xFF\xFE") || BeginsWith(bytes, "\xFE\xFF")) {
+    notes.utf16();
+    return false;
+  }
+  return true;
+}
+
+bool IsBlank(unsigned char byte) { return byte == ' ' || byte == '\t'; }
+
+bool SetsNothingAndSaysSo(const ShortText& line) {
+  for (const unsigned char byte : line.View()) {
+    if (!IsBlank(byte)) return byte == '#' || byte == ';';
+  }
+  return true;  // empty, or blanks alone
+}
+
+// A line that was not understood: its number, and the key before its colon
+// when it has one.
+void NameLine(std::int32_t number, SettingsLine kind, const ShortText& line, int& named,
+              const SettingsNotes& notes) {
+  if (kind != SettingsLine::kNoColon && kind != SettingsLine::kUnknownKey) return;
+  ++named;
+  if (named > kMostNamedLines + 1) return;
+  if (named == kMostNamedLines + 1) {
+    notes.more_lines();
+    return;
+  }
+  const std::int32_t colon = FindText(":", line);
+  notes.line(number, colon == 0 ? ShortText() : SubText(line, 1, colon - 1), colon != 0);
+}
+
+int ReadFromFile(void* context, unsigned char* buffer, int size, int& error) {
+  return ReadSettingsFile(*static_cast<SettingsFileHandle*>(context), buffer, size, error);
+}
+
+}  // namespace
+
+SettingsLine ApplySettingsLine(const ShortText& line) {
+  const std::int32_t colon = FindText(":", line);
+  if (colon == 0) return SetsNothingAndSaysSo(line) ? SettingsLine::kPassedOver : SettingsLine::kNoColon;
+  const ShortText key = SubText(line, 1, colon - 1);
+  ShortText value = SubText(line, colon + 1, ShortText::kCapacity);
+  // The one separating byte, when it is a blank or a tab.
+  if (value.Length() > 0 && IsBlank(value.At(1))) CutText(value, 1, 1);
+  ShortText* const setting = TextEquals(key, "username")   ? &UserName
+                             : TextEquals(key, "password") ? &Password
+                             : TextEquals(key, "useip#")   ? &AddressIndex
+                             : TextEquals(key, "iface")    ? &InterfaceName
+                             : TextEquals(key, "checkip")  ? &AddressEcho
+                                                           : nullptr;
+  if (setting != nullptr) {
+    *setting = value;
+    return SettingsLine::kSet;
+  }
+  return SetsNothingAndSaysSo(line) ? SettingsLine::kPassedOver : SettingsLine::kUnknownKey;
+}
+
+void ApplySettings(const SettingsSource& source, const SettingsNotes& notes) {
+  SettingsBytes bytes(source);
+  if (!PassByteOrderMark(bytes, notes)) return;
+  int named = 0;
+  for (std::int32_t number = 1;; ++number) {
+    unsigned char next = 0;
+    if (!bytes.Peek(next)) {
+      if (bytes.Failed()) FailRun("reading quorval.ini", bytes.Error());
+      return;
+    }
+    if (next == kEndOfFile) return;
+    const ShortText line = ReadLine(bytes);
+    SkipLineEnd(bytes);
+    if (bytes.Failed()) return;  // a line whose reading failed is not used
+    NameLine(number, ApplySettingsLine(line), line, named, notes);
+  }
+}
+
+bool LoadSettings() {
+  SettingsFileHandle file = 0;
+  if (!OpenSettingsFile("quorval.ini", file)) return false;
+  unsigned mode = 0;
+  if (OthersCanReadSettingsFile(file, mode)) ReportReadableSettings(mode);
+  ApplySettings(SettingsSource{ReadFromFile, &file},
+                {ReportSettingsLine, ReportMoreSettingsLines, ReportUtf16Settings});
+  CloseSettingsFile(file);
+  return true;
+}

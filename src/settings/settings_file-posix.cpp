@@ -1,0 +1,48 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "settings/settings_file.h"
+
+// Only a regular file is a settings file. A directory, a FIFO, a socket or a
+// device of that name counts as a file that cannot be opened: a FIFO without a
+// writer would block the run, and /dev/zero would feed it for ever. The open
+// itself must not block on a FIFO, so it is non-blocking until the file is known.
+bool OpenSettingsFile(const char* name, SettingsFileHandle& file) {
+  int fd = -1;
+  do {
+    fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  struct stat status {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;
+  }
+  file = fd;
+  return true;
+}
+
+int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, int& error) {
+  for (;;) {
+    const ssize_t count = ::read(static_cast<int>(file), buffer, static_cast<std::size_t>(size));
+    if (count >= 0) return static_cast<int>(count);
+    if (errno != EINTR) {
+      error = errno;
+      return -1;
+    }
+  }
+}
+
+void CloseSettingsFile(SettingsFileHandle file) { ::close(static_cast<int>(file)); }
+
+bool OthersCanReadSettingsFile(SettingsFileHandle file, unsigned& mode) {
+  struct stat status {};
+  if (::fstat(static_cast<int>(file), &status) != 0) return false;
+  mode = static_cast<unsigned>(status.st_mode) & 07777U;
+  return (status.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}

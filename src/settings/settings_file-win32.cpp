@@ -1,0 +1,36 @@
+#include <windows.h>
+
+#include "settings/settings_file.h"
+
+namespace {
+
+// The neutral handle carries the HANDLE there and back unchanged.
+HANDLE Native(SettingsFileHandle file) {
+  return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
+}
+
+}  // namespace
+
+bool OpenSettingsFile(const char* name, SettingsFileHandle& file) {
+  // Shared for reading and writing, so an editor holding the file open does
+  // not keep it from being read. A directory cannot be opened this way.
+  const HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  file = reinterpret_cast<SettingsFileHandle>(handle);
+  return true;
+}
+
+int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, int& error) {
+  DWORD count = 0;
+  if (ReadFile(Native(file), buffer, static_cast<DWORD>(size), &count, nullptr) ==
+      0) {
+    error = static_cast<int>(GetLastError());
+    return -1;
+  }
+  return static_cast<int>(count);
+}
+
+void CloseSettingsFile(SettingsFileHandle file) { CloseHandle(Native(file)); }
+
+bool OthersCanReadSettingsFile(SettingsFileHandle /*file*/, unsigned& /*mode*/) { return false; }

@@ -1,0 +1,270 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The file's bytes, handed out `chunk` bytes per read so that lines straddle
+// the reader's buffer; a read that would pass `fail_at` fails instead.
+struct MemoryFile {
+  std::string bytes;
+  std::size_t chunk = 4096;
+  std::size_t fail_at = std::string::npos;
+  std::size_t at = 0;
+
+  static int Read(void* context, unsigned char* buffer, int size, int& error) {
+    auto& file = *static_cast<MemoryFile*>(context);
+    if (file.at >= file.fail_at) {
+      error = EIO;
+      return -1;
+    }
+    std::size_t count = std::min({file.chunk, static_cast<std::size_t>(size), file.bytes.size() - file.at});
+    count = std::min(count, file.fail_at - file.at);
+    file.bytes.copy(reinterpret_cast<char*>(buffer), count, file.at);
+    file.at += count;
+    return static_cast<int>(count);
+  }
+  SettingsSource Source() { return SettingsSource{Read, this}; }
+};
+
+// A literal with its zero bytes.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+// The lines the reading named as setting nothing, as "NUMBER KEY" ("NUMBER"
+// alone for a line without a colon), then "more" and "utf16" as told.
+std::vector<std::string> named;
+void NameLine(std::int32_t number, const ShortText& key, bool has_colon) {
+  named.push_back(std::to_string(number) + (has_colon ? " " + std::string(key.View()) : ""));
+}
+void MoreLines() { named.emplace_back("more"); }
+void Utf16() { named.emplace_back("utf16"); }
+const SettingsNotes kRecord{NameLine, MoreLines, Utf16};
+
+struct Settings {
+  std::string user_name;
+  std::string password;
+  std::string address_index;
+  std::string interface_name{};
+  std::string address_echo{};
+};
+
+struct FileCase {
+  const char* what;
+  std::string bytes;
+  Settings expected;
+};
+
+class SettingsTest : public testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  static void Reset() {
+    UserName = "";
+    Password = "";
+    AddressIndex = "0";
+    InterfaceName = "";
+    AddressEcho = "";
+  }
+  static Settings Current() {
+    return {std::string(UserName.View()), std::string(Password.View()),
+            std::string(AddressIndex.View()), std::string(InterfaceName.View()),
+            std::string(AddressEcho.View())};
+  }
+  // Each file read whole and in small pieces, so that lines straddle the buffer.
+  template <std::size_t N>
+  static void ExpectSettings(const FileCase (&cases)[N]) {
+    for (const FileCase& c : cases) {
+      for (const std::size_t chunk : {std::size_t{4096}, std::size_t{1}, std::size_t{7}}) {
+        Reset();
+        MemoryFile file{c.bytes, chunk};
+        ApplySettings(file.Source(), kRecord);
+        const Settings got = Current();
+        EXPECT_EQ(got.user_name, c.expected.user_name) << c.what << ", chunk " << chunk;
+        EXPECT_EQ(got.password, c.expected.password) << c.what << ", chunk " << chunk;
+        EXPECT_EQ(got.address_index, c.expected.address_index) << c.what << ", chunk " << chunk;
+        EXPECT_EQ(got.interface_name, c.expected.interface_name) << c.what << ", chunk " << chunk;
+        EXPECT_EQ(got.address_echo, c.expected.address_echo) << c.what << ", chunk " << chunk;
+      }
+    }
+  }
+};
+
+TEST_F(SettingsTest, ReadsLinesKeysAndValuesByteForByte) {
+  const std::string long_line = "username: " + std::string(290, 'n');
+  const FileCase cases[] = {
+      {"example", "username: demo\r\npassword: s3cret\r\nuseip#: 1\r\n; by hand\r\n"
+                  "Username: other\r\nusername : other\r\n", {"demo", "s3cret", "1"}},
+      {"no blank after the colon", "username:alice\r\npassword:s3cret\r\n", {"alice", "s3cret", "0"}},
+      {"a tab after the colon", "username:\tdemo\r\n", {"demo", "", "0"}},
+      {"a tab after the blank stays", "username: \tdemo\r\n", {"\tdemo", "", "0"}},
+      {"nothing after the colon", "username: x\r\nusername:\r\n", {"", "", "0"}},
+      {"one blank after the colon", "username: x\r\nusername: \r\n", {"", "", "0"}},
+      {"trailing blanks stay", "username: demo  \r\n", {"demo  ", "", "0"}},
+      {"further leading blanks stay", "username:  demo\r\n", {" demo", "", "0"}},
+      {"a second colon stays", "password: a:b\r\n", {"", "a:b", "0"}},
+      {"keys are case-sensitive", "USERNAME: x\r\n username: y\r\n", {"", "", "0"}},
+      {"the later line wins", "username: one\r\nusername: two\r\n", {"two", "", "0"}},
+      {"no colon, empty lines, other keys", "demo\r\n\r\n:x\r\nhost: y\r\n", {"", "", "0"}},
+      {"empty file", "", {"", "", "0"}},
+      {"byte 26 first", "\x1ausername: demo\r\n", {"", "", "0"}},
+      {"a word as index", "useip#: two\r\n", {"", "", "two"}},
+      {"a long line is cut and the next read", long_line + "\r\npassword: p\r\n",
+       {std::string(245, 'n'), "p", "0"}},
+      {"the 256th byte is the CR", "username: " + std::string(245, 'n') + "\r\npassword: p\r\n",
+       {std::string(245, 'n'), "p", "0"}},
+      {"CR CR LF", "username: u\r\r\npassword: p\r\n", {"u", "p", "0"}},
+      {"byte 26 ends the file", "username: u\x1a\r\npassword: p\r\n", {"u", "", "0"}},
+      {"last line without line end", "password: p", {"", "p", "0"}},
+      {"a UTF-8 byte order mark", "\xEF\xBB\xBFusername: u\r\npassword: p\r\n", {"u", "p", "0"}},
+      {"a byte order mark only at the start", "password: p\r\n\xEF\xBB\xBFusername: u\r\n", {"", "p", "0"}},
+      {"two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBFusername: u\r\n", {"", "", "0"}},
+      {"the start of a mark", "\xEF\xBBusername: u\r\n", {"", "", "0"}},
+      {"a byte order mark alone", "\xEF\xBB\xBF", {"", "", "0"}},
+      {"16-bit encoding", Bytes("u\0s\0e\0r\0:\0 \0x\0\r\0\n\0"), {"", "", "0"}},
+      {"UTF-16 with its mark", Bytes("\xFF\xFEu\0s\0e\0r\0n\0a\0m\0e\0:\0 \0x\0\r\0\n\0"), {"", "", "0"}},
+      {"zero bytes in a value", Bytes("password: a\0b\r\n"), {"", Bytes("a\0b"), "0"}},
+      {"where the address comes from", "iface: pppoe-wan\r\ncheckip: echo.example/ip\r\n",
+       {"", "", "0", "pppoe-wan", "echo.example/ip"}},
+      {"those keys are case-sensitive too", "Iface: wan\r\nCHECKIP: e\r\niface : x\r\n", {"", "", "0"}},
+  };
+  ExpectSettings(cases);
+}
+
+// Unix editors and here-documents end lines with LF alone, old Macs with CR
+// alone; a file mixes them when hands of both kinds have edited it.
+TEST_F(SettingsTest, EveryKindOfLineEndSeparatesTheLines) {
+  const std::string n244(244, 'n');
+  const std::string n245(245, 'n');
+  const FileCase cases[] = {
+      {"LF alone", "username: a\npassword: p\nuseip#: 1\n", {"a", "p", "1"}},
+      {"CR alone", "username: a\rpassword: p\ruseip#: 1\r", {"a", "p", "1"}},
+      {"CR LF", "username: a\r\npassword: p\r\nuseip#: 1\r\n", {"a", "p", "1"}},
+      {"without an index, LF", "username: a\npassword: p\n", {"a", "p", "0"}},
+      {"without an index, CR", "username: a\rpassword: p\r", {"a", "p", "0"}},
+      {"mixed in one file", "username: a\npassword: p\r\nuseip#: 1\r", {"a", "p", "1"}},
+      {"LF CR is a line end and an empty line", "username: a\n\rpassword: p\n\r", {"a", "p", "0"}},
+      {"CR LF is one line end", "username: a\r\n\npassword: p", {"a", "p", "0"}},
+      {"an LF as the 255th byte", "username: " + n244 + "\npassword: p\n", {n244, "p", "0"}},
+      {"an LF as the 256th byte", "username: " + n245 + "\npassword: p\n", {n245, "p", "0"}},
+      {"a long line ending with LF", "username: " + std::string(290, 'n') + "\npassword: p\n",
+       {n245, "p", "0"}},
+      {"a long line whose rest holds a key", "username: " + n245 + "password: x\npassword: p\n",
+       {n245, "p", "0"}},
+      {"byte 26 right after an LF", "username: a\n\x1apassword: p\n", {"a", "", "0"}},
+      {"a file of LFs", std::string(1000, '\n'), {"", "", "0"}},
+      {"the last line without its LF", "username: a\npassword: p", {"a", "p", "0"}},
+  };
+  ExpectSettings(cases);
+}
+
+// An INI file, the natural thing to write in a file called .ini, sets
+// nothing: each line that is no comment is named, with its key as written,
+// and never what follows the colon, which may be the password.
+TEST_F(SettingsTest, NamesEachLineThatSetsNothingButNeverItsValue) {
+  const std::string file =
+      "[account]\r\nusername = demo\r\npassword = s3cret\r\nUsername: x\r\n# a comment: here\r\n"
+      "; another\r\n\r\n \t \r\n  # indented comment\r\nhost: s3cret-host\r\nusername: demo\r\n"
+      " password: s3cret\r\n:s3cret\r\n" + std::string(40, 'k') + ": v\r\n";
+  for (const std::size_t chunk : {std::size_t{4096}, std::size_t{1}}) {
+    Reset();
+    named.clear();
+    MemoryFile source{file, chunk};
+    ApplySettings(source.Source(), kRecord);
+    EXPECT_EQ(named, (std::vector<std::string>{"1", "2", "3", "4 Username", "10 host", "12  password", "13 ",
+                                               "14 " + std::string(40, 'k')}))
+        << "chunk " << chunk;
+    EXPECT_EQ(UserName.View(), "demo");
+  }
+}
+
+TEST_F(SettingsTest, NamesNoMoreThanEightLinesAndAUtf16FileOnce) {
+  named.clear();
+  MemoryFile many{std::string(20, 'x') + "\n" + "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n"};
+  ApplySettings(many.Source(), kRecord);
+  EXPECT_EQ(named, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "more"}));
+  named.clear();
+  MemoryFile utf16{Bytes("\xFE\xFF\0u\0s\0e\0r\0n\0a\0m\0e\0:\0 \0x\0\r\0\n")};
+  ApplySettings(utf16.Source(), kRecord);
+  EXPECT_EQ(named, std::vector<std::string>{"utf16"});
+}
+
+TEST_F(SettingsTest, AFailedReadInsideALineDropsThatLineAndKeepsTheEarlierOnes) {
+  const std::string bytes = "username: u\r\npassword: p\r\n";
+  MemoryFile file{bytes, 4, bytes.find("p\r")};
+  ApplySettings(file.Source(), kRecord);
+  EXPECT_EQ(UserName.View(), "u");
+  EXPECT_EQ(Password.View(), "");
+}
+
+TEST_F(SettingsTest, AFailedLineEndDropsTheLine) {
+  const std::string bytes = "username: u\r\n";
+  MemoryFile file{bytes, 1, bytes.size() - 1};  // fails while looking for the LF
+  ApplySettings(file.Source(), kRecord);
+  EXPECT_EQ(UserName.View(), "");
+}
+
+TEST_F(SettingsTest, AFailedEndTestEndsTheRun) {
+  const std::string bytes = "username: u\r\n";
+  MemoryFile file{bytes, 4096, bytes.size()};
+  EXPECT_EXIT(ApplySettings(file.Source(), kRecord), testing::ExitedWithCode(1),
+              "input/output error reading quorval.ini at settings.cpp");
+}
+
+// LoadSettings on real files in a directory of its own.
+class SettingsFileTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    previous_ = std::filesystem::current_path();
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("quorval-settings-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(directory_);
+    std::filesystem::current_path(directory_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+  static void Write(const std::string& bytes) {
+    std::ofstream("quorval.ini", std::ios::binary) << bytes;
+  }
+  std::filesystem::path previous_;
+  std::filesystem::path directory_;
+};
+
+TEST_F(SettingsFileTest, ReadsTheFileInTheCurrentDirectory) {
+  Write("username: demo\r\npassword: pw\r\nuseip#: 2\r\n");
+  LoadSettings();
+  EXPECT_EQ(UserName.View(), "demo");
+  EXPECT_EQ(Password.View(), "pw");
+  EXPECT_EQ(AddressIndex.View(), "2");
+}
+
+TEST_F(SettingsFileTest, AMissingFileOrADirectoryChangesNothing) {
+  LoadSettings();
+  EXPECT_EQ(AddressIndex.View(), "0");
+  std::filesystem::create_directory("quorval.ini");
+  LoadSettings();
+  EXPECT_EQ(UserName.View(), "");
+  EXPECT_EQ(AddressIndex.View(), "0");
+}
+
+TEST_F(SettingsFileTest, ALargeFileIsReadThroughTheBuffer) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += "comment line " + std::to_string(i) + "\r\n";
+  bytes += "username: last\r\n";
+  Write(bytes);
+  LoadSettings();
+  EXPECT_EQ(UserName.View(), "last");
+}
+
+}  // namespace
