@@ -28,14 +28,22 @@ endif()
 include(GoogleTest)
 
 # The Windows task launcher's history of reports is plain logic, tested on
-# every platform.
+# every platform. The state files' own reading (tools/harness/state_file)
+# checks the program's from outside it.
 add_executable(quorval_tests ${QUORVAL_UNIT_TESTS} ${QUORVAL_RESOURCES}
-  packaging/windows/launcher/report_history.cpp packaging/windows/launcher/report_history_test.cpp)
+  packaging/windows/launcher/report_history.cpp packaging/windows/launcher/report_history_test.cpp
+  tools/harness/state_file.cpp)
+# The state file of format 1 that the tree keeps, as a literal of the suite's.
+file(READ ${PROJECT_SOURCE_DIR}/src/schedule/testdata/state-1 kept_state HEX)
+string(REGEX REPLACE "(..)" "\\\\x\\1" kept_state "${kept_state}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/testdata/kept_state.h
+  CONTENT "inline constexpr char kKeptStateFormat1[] = \"${kept_state}\";\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/schedule/testdata/state-1)
 target_link_libraries(quorval_tests PRIVATE quorval_core GTest::gtest GTest::gtest_main)
 quorval_suite_code(quorval_tests)
 # What only the tests use: the socket test peers.
 target_include_directories(quorval_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support
-  ${PROJECT_SOURCE_DIR}/packaging/windows/launcher)
+  ${PROJECT_SOURCE_DIR}/packaging/windows/launcher ${PROJECT_SOURCE_DIR}/tools/harness ${PROJECT_BINARY_DIR}/testdata)
 if(WIN32)
   # Runs under wine with no DLL beyond the system's own.
   target_link_options(quorval_tests PRIVATE -static -static-libgcc -static-libstdc++)

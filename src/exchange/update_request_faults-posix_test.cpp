@@ -32,6 +32,11 @@ ssize_t InterruptedOnceRecv(int fd, void* buffer, size_t length, int flags) {
 
 int NoMoreFiles(int /*family*/, int /*type*/, int /*protocol*/) { return errno = EMFILE, -1; }
 
+ssize_t ResetSend(int /*fd*/, const void* /*bytes*/, size_t /*length*/, int /*flags*/) {
+  ++send_calls;
+  return errno = ECONNRESET, -1;
+}
+
 int sleep_calls = 0;
 
 // Interrupted at once, the whole time left, then sleeps as asked.
@@ -77,6 +82,24 @@ TEST_F(SystemCallFaults, ShortAndInterruptedSendsStillDeliverTheWholeRequest) {
   EXPECT_EQ(received, std::string(line.View()) + "\r\n\r\n");
   EXPECT_GT(send_calls, 30);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(ReplyBuffer), ReplyLen), "HTTP/1.0 200 OK\r\n\r\n");
+}
+
+// Only a send that would block or was interrupted is tried again: a
+// connection the service reset ends the sending at once, and the capture
+// finds the connection closed.
+TEST_F(SystemCallFaults, AConnectionResetDuringTheSendEndsTheExchangeAtOnce) {
+  LoopbackListener listener;
+  ASSERT_TRUE(ConnectToServer("127.0.0.1", {listener.Port()}));
+  const int peer = listener.Accept();
+  ClosePeer(peer);
+  SystemCalls faulty = Sys;
+  faulty.send = ResetSend;
+  const ScopedSystemCalls faults(faulty);
+  const std::int64_t start = MonotonicMicroseconds();
+  SendRequest(BuildRequestLine("demo", "pw", "10.0.0.1"), {3000, 1000});
+  EXPECT_LT(MonotonicMicroseconds() - start, 1000000);
+  EXPECT_EQ(send_calls, 1);
+  EXPECT_EQ(ReplyLen, 0);
 }
 
 TEST_F(SystemCallFaults, AnInterruptedPauseStillWaitsItsWholeTime) {

@@ -11,26 +11,31 @@
 namespace {
 
 int write_calls = 0;
+std::size_t bytes_a_call = 3;
 std::string written;
 
-// Interrupted, then three bytes a call.
+// Interrupted, then a few bytes a call.
 ssize_t InterruptedShortWrite(int /*fd*/, const void* bytes, size_t length) {
   if (++write_calls == 1) return errno = EINTR, -1;
-  const size_t taken = length < 3 ? length : 3;
+  const size_t taken = length < bytes_a_call ? length : bytes_a_call;
   written.append(static_cast<const char*>(bytes), taken);
   return static_cast<ssize_t>(taken);
 }
 
 TEST(Console, AnInterruptedOrShortWriteStillWritesTheWholeLine) {
-  write_calls = 0;
-  written.clear();
-  SystemCalls faulty = Sys;
-  faulty.write = InterruptedShortWrite;
-  const ScopedSystemCalls faults(faulty);
-  int error = 0;
-  EXPECT_TRUE(ConsoleWrite("\xFE Contacting: 127.0.0.1\r\n", error)) << error;
-  EXPECT_EQ(written, "\xFE Contacting: 127.0.0.1\r\n");
-  EXPECT_GT(write_calls, 8);
+  const std::string line = "\xFE Contacting: 127.0.0.1\r\n";
+  for (const std::size_t taken : {std::size_t{3}, std::size_t{1}}) {
+    write_calls = 0;
+    bytes_a_call = taken;
+    written.clear();
+    SystemCalls faulty = Sys;
+    faulty.write = InterruptedShortWrite;
+    const ScopedSystemCalls faults(faulty);
+    int error = 0;
+    EXPECT_TRUE(ConsoleWrite(line, error)) << error << ", " << taken << " bytes a call";
+    EXPECT_EQ(written, line) << taken << " bytes a call";
+    EXPECT_EQ(write_calls, static_cast<int>(1 + (line.size() + taken - 1) / taken));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "kept_state.h"
+#include "state_file.h"
+
 namespace {
 
 RunState Sample() {
@@ -25,12 +28,13 @@ std::string Format(const RunState& state) {
   return {file, static_cast<std::size_t>(FormatState(state, file))};
 }
 
-// A file of these lines with the check that fits them.
+// A file of these lines with the check that fits them, by the suite's own
+// SipHash-2-4 of the format's key: the program's is not asked.
 std::string Checked(const std::string& lines) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::uint64_t check = StateFileCheck(lines);
+  const unsigned char key[16] = {'q', 'u', 'o', 'r', 'v', 'a', 'l', '-', 's', 't', 'a', 't', 'e', '-', 'v', '1'};
+  std::uint64_t check = SipHash24(key, lines);
   std::string hex(16, '0');
-  for (int i = 15; i >= 0; --i, check >>= 4) hex[static_cast<std::size_t>(i)] = kHex[check & 15];
+  for (int i = 15; i >= 0; --i, check >>= 4) hex[static_cast<std::size_t>(i)] = "0123456789abcdef"[check & 15];
   return lines + "check " + hex + "\n";
 }
 
@@ -48,13 +52,34 @@ void ExpectSame(const RunState& a, const RunState& b) {
 
 TEST(RunState, IsWrittenAsLinesAndReadBack) {
   EXPECT_EQ(Format(Sample()),
-            Checked("quorval-state 1\naddress 192.0.2.10\naccount demo\n"
-                    "server update.quorval.net\nsettings 0123456789abcdef\n"
-                    "updated 1798057267\nrequested 1798057867\noutcome refused 1011\n"
-                    "backoff 1800\n"));
+            "quorval-state 1\naddress 192.0.2.10\naccount demo\n"
+            "server update.quorval.net\nsettings 0123456789abcdef\n"
+            "updated 1798057267\nrequested 1798057867\noutcome refused 1011\n"
+            "backoff 1800\ncheck c9ae5084b3a0b39e\n");
   RunState read;
   ASSERT_TRUE(ParseState(Format(Sample()), read));
   ExpectSame(read, Sample());
+}
+
+// A state file that version 0.01 wrote (src/schedule/testdata/state-1),
+// kept in the tree: every later version reads it as it was meant, so that an
+// upgrade forgets nothing. While format 1 is the one written, it is written
+// byte for byte so; a change of the format needs a version line of its own,
+// and this file must still read.
+TEST(RunState, AStateFileOfFormatOneIsReadByEveryLaterVersion) {
+  const std::string kept(kKeptStateFormat1, sizeof kKeptStateFormat1 - 1);
+  RunState read;
+  ASSERT_TRUE(ParseState(kept, read));
+  EXPECT_EQ(read.address.View(), "203.0.113.7");
+  EXPECT_EQ(read.account.View(), "demo");
+  EXPECT_EQ(read.server.View(), "update.quorval.net");
+  EXPECT_EQ(read.settings_digest, 0x5f1d3c2b9a887766ULL);
+  EXPECT_EQ(read.updated_at, 1798057267);
+  EXPECT_EQ(read.requested_at, 1798057267);
+  EXPECT_EQ(read.outcome, Outcome::kUpdated);
+  EXPECT_EQ(read.code, 1015);
+  EXPECT_EQ(read.backoff, 0);
+  EXPECT_EQ(Format(read), kept);
 }
 
 TEST(RunState, AnyBytesOfTheTextsComeBackAndTheLargestFileFits) {

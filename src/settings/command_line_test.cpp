@@ -29,6 +29,8 @@ TEST(CommandLine, SplitsLikeAWindowsConsoleProgram) {
       {"quorval.exe a\\\"b c\"", true, "a\\b c"},                   // no escape byte
       {"\"C:\\Program Files\\quorval.exe\" host", true, "host"},   // a quoted program name
       {"quorval.exe \x01\x1fhost\x02x", true, "host"},              // bytes 1 to 32 separate
+      {"quorval.exe my!host !", true, "my!host"},                   // 33 and up do not
+      {"quorval.exe !", true, "!"},
       {"quorval.exe " + long_host, true, long_host.substr(0, 255)},
       {"quorval.exe \"" + long_host + "\" next", true, long_host.substr(0, 255)},
   };

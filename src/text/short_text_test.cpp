@@ -91,7 +91,9 @@ TEST(ShortText, EqualityIsByteWiseAndLengthSensitive) {
 TEST(ShortText, ZeroTerminatedForms) {
   EXPECT_EQ(std::string(TextToZeroTerminated("abc").c_str()), "abc");
   EXPECT_EQ(TextToZeroTerminated("").bytes[0], '\0');
+  // A whole 255-byte text and its zero byte: the buffer holds 256 bytes.
   const ZeroTerminated full = TextToZeroTerminated(ShortText(Repeat('z', 255)));
+  EXPECT_EQ(sizeof full.bytes, 256U);
   EXPECT_EQ(std::string(full.c_str()), Repeat('z', 255));
   EXPECT_EQ(full.bytes[255], '\0');
   const unsigned char empty[] = {0, 'a', 0};

@@ -11,14 +11,31 @@
 #include <string>
 #include <vector>
 
-#include "schedule/run_state.h"
-#include "schedule/send_decision.h"
+#include <ctime>
+
 #include "service_fixture.h"
+#include "state_file.h"
 #include "test_interfaces.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The spans of a scheduled run's rules, as its documentation gives them.
+constexpr std::int64_t kMinute = 60;
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kRefreshAfter = 28 * kDay;
+constexpr std::int64_t kFirstBackoff = 30 * kMinute;
+
+// A time as the report writes it: "2026-12-23 20:21:07 UTC".
+std::string UtcTextOf(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+  return text;
+}
 
 // Written with Unix line ends, as most users write it.
 const std::string kDemoUnix = "username: demo\npassword: demo-password\n";
@@ -75,20 +92,14 @@ class ScheduledRun : public ServiceTest {
     return result;
   }
 
-  RunState Memory() const {
-    RunState memory;
-    EXPECT_TRUE(ParseState(Contents(fs::path(state_.Path()) / "state"), memory))
-        << "no memory kept";
-    return memory;
+  StateFile State() const {
+    StateFile state;
+    EXPECT_TRUE(ReadStateFile(state_.Path() + "/state", state)) << "no state kept";
+    return state;
   }
   // The remembered times moved back, as if the runs had been that long ago.
-  void MoveBack(UtcSeconds seconds) const {
-    RunState memory = Memory();
-    memory.updated_at = memory.updated_at > seconds ? memory.updated_at - seconds : 0;
-    memory.requested_at -= seconds;
-    char file[kStateFileMost];
-    const int length = FormatState(memory, file);
-    state_.Write("state", std::string(file, static_cast<std::size_t>(length)));
+  void MoveBack(std::int64_t seconds) const {
+    EXPECT_TRUE(MoveStateBack(state_.Path() + "/state", seconds)) << "no state to move back";
   }
 
   // The report of a run that sent nothing: the opening, the reason, "Done.".
@@ -109,18 +120,17 @@ TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
   ASSERT_EQ(lines_.size(), 9U) << first.out;
   EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
   EXPECT_EQ(first.err, "");
-  const RunState memory = Memory();
+  const std::int64_t updated = State().Number("updated");
   const RunResult second = SendsNothing(kDemoUnix);
   ExpectNothingSent("the address is unchanged");
   EXPECT_EQ(lines_[4], kBullet + "Nothing sent: the address is unchanged since the update at " +
-                           std::string(UtcText(memory.updated_at).View()) +
-                           "; a refresh is due at " +
-                           std::string(UtcText(memory.updated_at + kRefreshAfter).View()))
+                           UtcTextOf(updated) + "; a refresh is due at " +
+                           UtcTextOf(updated + kRefreshAfter))
       << second.out;
   // The opening is the sending run's, byte for byte.
   EXPECT_EQ(second.out.substr(0, second.out.find(kBullet + "Nothing")),
             first.out.substr(0, first.out.find(kBullet + "Contacting")));
-  // The folder holds the memory and its salt, the owner's alone, and no byte
+  // The folder holds the state and its salt, the owner's alone, and no byte
   // run of the password.
   std::string names;
   for (const auto& entry : fs::directory_iterator(state_.Path())) {
@@ -178,7 +188,7 @@ TEST_F(ScheduledRun, ARefusalAndAnHttpErrorBackOffForHalfAnHour) {
   SendsNothing(wrong);
   MoveBack(kMinute);
   Sends(wrong);  // the back-off has passed; it is twice as long now
-  EXPECT_EQ(Memory().backoff, 2 * kFirstBackoff);
+  EXPECT_EQ(State().Number("backoff"), 2 * kFirstBackoff);
   Sends(kDemoUnix);  // the password mended: sent at once
   EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
 
@@ -197,7 +207,7 @@ TEST_F(ScheduledRun, ARefusalAndAnHttpErrorBackOffForHalfAnHour) {
 // HTTP error holds as it should.
 TEST_F(ScheduledRun, AMemoryFromTheFutureSendsOnceAndTheBackoffHolds) {
   Sends(kDemoUnix);
-  MoveBack(UtcSeconds{-10} * 365 * kDay);
+  MoveBack(-10 * 365 * kDay);
   const Behaviour failing = Canned({{0, "HTTP/1.0 500 Oops\r\n\r\n"}});
   Sends(kDemoUnix, failing);
   for (int run = 0; run < 3; ++run) {
