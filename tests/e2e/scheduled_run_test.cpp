@@ -33,7 +33,7 @@ std::string UtcTextOf(std::int64_t seconds) {
   std::tm parts{};
   gmtime_r(&time, &parts);
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+  if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts) == 0) return "";
   return text;
 }
 
@@ -207,7 +207,7 @@ TEST_F(ScheduledRun, ARefusalAndAnHttpErrorBackOffForHalfAnHour) {
 // HTTP error holds as it should.
 TEST_F(ScheduledRun, AMemoryFromTheFutureSendsOnceAndTheBackoffHolds) {
   Sends(kDemoUnix);
-  MoveBack(-10 * 365 * kDay);
+  MoveBack(std::int64_t{-10} * 365 * kDay);
   const Behaviour failing = Canned({{0, "HTTP/1.0 500 Oops\r\n\r\n"}});
   Sends(kDemoUnix, failing);
   for (int run = 0; run < 3; ++run) {
