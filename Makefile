@@ -32,7 +32,7 @@ fuzz: deps
 bench: build
 	@cmake --preset static-x86_64 >/dev/null
 	@cmake --build --preset static-x86_64
-	@build/$(PRESET)/bench/quorval_bench $(or $(BENCH_RUNS),100) build/$(PRESET)/quorval $(BENCH_OTHER) \
+	@scripts/private-network --address build/$(PRESET)/bench/quorval_bench $(or $(BENCH_RUNS),100) build/$(PRESET)/quorval $(BENCH_OTHER) \
 	  --static=build/static-x86_64/quorval --floor=build/static-x86_64/quorval_floor
 
 # make install [DESTDIR=/tmp/x] [PREFIX=/usr]: the program, its man page, an

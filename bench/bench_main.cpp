@@ -234,15 +234,13 @@ int main(int argc, char** argv) {
       (!arguments.static_program.empty() && static_program.empty()) || (!arguments.floor.empty() && floor.empty())) {
     return 1;
   }
-  if (!EnterPrivateNetwork()) {
+  // make bench starts it in a private network with an interface's address,
+  // as a machine on a network has: without one the program falls back to
+  // looking its own name up, which a real run seldom does.
+  if (!InPrivateNetwork()) {
     std::fprintf(stderr, "bench: needs a private network namespace\n");
     return 1;
   }
-  // An interface with an address, as a machine on a network has: without one
-  // the program falls back to looking its own name up, which a real run
-  // seldom does. Nothing is sent to it.
-  const bool interface = std::system("ip link add quorval0 type veth peer name quorval1 && "
-                                     "ip link set quorval0 up && ip addr add 192.0.2.10/24 dev quorval0") == 0;
   UpdateService service("127.0.0.1", 80);
   // The same service is the address echo of the runs that ask one.
   service.EchoAs("203.0.113.7");
@@ -317,8 +315,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("%d complete updates each, interleaved, against the local update service on loopback%s\n", runs,
-              interface ? "" : " (no interface could be made: the address comes from a name lookup)");
+  std::printf("%d complete updates each, interleaved, against the local update service on loopback\n", runs);
   std::vector<Summary> summaries;
   for (const Contender& contender : contenders) {
     summaries.push_back(Summarise(contender.samples, contender.memory_samples));

@@ -14,17 +14,31 @@ skip() {
 }
 needs() { for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || skip "no $tool here"; done; }
 
-# A user and network namespace of its own, so that ports are the command's
-# own and nothing of the machine's network is touched: its loopback up, and
-# one interface with an address on a network, as a machine whose runs are
-# scheduled has (a scheduled run never sends a loopback address). The
-# interface is one end of a veth pair, and 192.0.2.10 an address of the
-# documentation's, which nothing routes: nothing is ever sent to it.
+# The one way every script and suite makes a private network: a user and
+# network namespace of the command's own, so that ports are its own and
+# nothing of the machine's network is touched, with its loopback up and
+# QUORVAL_PRIVATE_NETWORK=yes in its environment (a script started in one
+# runs in it, and makes no other). With --mount, a mount namespace too. With
+# --address, one interface with an address on a network, as a machine whose
+# runs are scheduled has (a scheduled run never sends a loopback address):
+# one end of a veth pair with 192.0.2.10, an address of the documentation's,
+# which nothing routes: nothing is ever sent to it.
+#   in_private_network [--mount] [--address] COMMAND...
 private_network_ready() { unshare --user --map-root-user --net true 2>/dev/null; }
-network_setup='ip link set lo up && ip link add quorval0 type veth peer name quorval1 &&
-  ip link set quorval0 up && ip addr add 192.0.2.10/24 dev quorval0'
+network_address_setup='ip link add quorval0 type veth peer name quorval1 && ip link set quorval0 up &&
+  ip addr add 192.0.2.10/24 dev quorval0'
 in_private_network() {
-  unshare --user --map-root-user --net sh -c "$network_setup"' && exec "$@"' private-network "$@"
+  namespaces="--user --map-root-user --net" setup="ip link set lo up"
+  while :; do
+    case "${1:-}" in
+      --mount) namespaces="$namespaces --mount" ;;
+      --address) setup="$setup && $network_address_setup" ;;
+      *) break ;;
+    esac
+    shift
+  done
+  # shellcheck disable=SC2086 # the namespaces' options, one word each
+  QUORVAL_PRIVATE_NETWORK=yes unshare $namespaces sh -c "$setup"' && exec "$@"' private-network "$@"
 }
 
 # The table of targets, cmake/targets.tsv: `targets COLUMN [NAME=VALUE | NAME!=VALUE]...`

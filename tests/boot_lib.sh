@@ -62,7 +62,10 @@ boot() {  # SCRIPT OVERLAY ACCOUNTS
   # from a container image may carry a policy-rc.d that forbids every
   # maintainer script to start or stop a unit; a booted system has none.
   in_boot rm -f /var/lib/man-db/auto-update /usr/sbin/policy-rc.d
-  nsenter -t "$boot_pid" -n sh -c "$network_setup" || fail "the boot's network could not be set up"
+  # The boot's own namespaces, a booted system's: its network has the
+  # address every private network of the suites can have (scripts/lib.sh).
+  nsenter -t "$boot_pid" -n sh -c "ip link set lo up && $network_address_setup" ||
+    fail "the boot's network could not be set up"
   nsenter -t "$boot_pid" -n "$build/tools/update_service/quorval-update-service" --address 127.0.0.1 \
     --port 80 --accounts "$3" 2>"$work/service.log" &
   service_pid=$!

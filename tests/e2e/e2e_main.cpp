@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   // Listing the tests runs nothing, and needs neither the program nor a namespace.
   if (listing) return RUN_ALL_TESTS();
   if (!CheckProgram(program)) return 1;
-  if (!EnterPrivateNetwork()) {
+  if (!InPrivateNetwork()) {
     // scripts/install-deps and CI's machine give namespaces: there their lack is a failure.
     const bool ci = std::getenv("CI") != nullptr && std::strcmp(std::getenv("CI"), "true") == 0;
     static_cast<void>(std::fprintf(stderr, "quorval_e2e: no private network namespace here%s\n",

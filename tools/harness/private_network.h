@@ -1,10 +1,8 @@
-// Each end-to-end test process runs in a user and network namespace of its own,
-// so that its update service can own 127.0.0.1 port 80 without root and
-// without touching the machine's network.
+// The end-to-end suite and the benchmark run in a private network that
+// scripts/private-network makes for them (scripts/lib.sh, the one way every
+// script and suite makes one), so that their update service can own
+// 127.0.0.1 port 80 without root and without touching the machine's network.
 #pragma once
 
-// Must be called while the process has one thread. False when the machine
-// does not allow private namespaces.
-bool EnterPrivateNetwork();
-
+// Whether this process runs in one: false where the machine allows none.
 bool InPrivateNetwork();
