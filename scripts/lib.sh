@@ -1,7 +1,9 @@
+# shellcheck shell=sh
 # What the scripts and the checks share; sourced, after setting `me` to the
 # name their messages start with.
 top="$(cd "$(dirname "${0}")/.." && pwd)"
 
+# shellcheck disable=SC2154 # `me` is the sourcing script's
 fail() { echo "$me: $*" >&2; exit 1; }
 
 # A check that cannot run here says why and exits 77, which ctest shows as
@@ -77,9 +79,9 @@ cross_ready() {
     dpkg-query -W -f='${Status}' "libc6-dev:$arch" 2>/dev/null | grep -q "install ok installed" || return 1
   done
   for triplet in $(targets triplet package=tar musl=deb); do
-    [ -f "/usr/lib/$(echo "$triplet" | sed 's/-gnu/-musl/')/libc.a" ] || return 1
+    [ -f "/usr/lib/${triplet%-gnu*}-musl${triplet#*-gnu}/libc.a" ] || return 1
   done
-  [ -z "$(targets triplet musl=source)" ] || ls "$musl_source_cache"/musl_*.dsc >/dev/null 2>&1
+  [ -z "$(targets triplet musl=source)" ] || [ -n "$(find "$musl_source_cache" -name 'musl_*.dsc' 2>/dev/null)" ]
 }
 windows_ready() {
   for tool in i686-w64-mingw32-g++-posix wine wineserver wixl msiinfo; do

@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2154 # $work, $build and lib.sh's names are the sourcing script's
 # The boot check's library: a systemd booted as PID 1 in namespaces of its
 # own over an overlay of this machine's root, commands run inside it, bounded
 # waits that name what they waited for, and the journal's view of each run.
@@ -9,7 +10,7 @@
 become_pid1() {  # OVERLAY
   overlay="$1"
   mount -t overlay overlay -o "lowerdir=/,upperdir=$overlay/upper,workdir=$overlay/work" "$overlay/root"
-  cd "$overlay/root"
+  cd "$overlay/root" || exit 1
   # pivot_root, not chroot: a user namespace cannot be made from a chroot,
   # and the unit's PrivateUsers= needs one.
   pivot_root . mnt
@@ -30,7 +31,7 @@ unshare_pid="" boot_pid="" service_pid=""
 stop_boot() {
   [ -z "$service_pid" ] || kill "$service_pid" 2>/dev/null || true
   [ -z "$boot_pid" ] || kill -s RTMIN+4 "$boot_pid" 2>/dev/null || true  # the manager's power-off
-  for _ in $(seq 50); do [ -n "$unshare_pid" ] && kill -0 "$unshare_pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 50); do { [ -n "$unshare_pid" ] && kill -0 "$unshare_pid" 2>/dev/null; } || break; sleep 0.1; done
   [ -z "$unshare_pid" ] || kill -KILL "$unshare_pid" 2>/dev/null || true
   unshare_pid="" boot_pid="" service_pid=""
 }
