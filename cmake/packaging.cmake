@@ -19,17 +19,12 @@ set(QUORVAL_SYSTEMD_DIR "lib/systemd" CACHE STRING
 set(QUORVAL_SYSTEMD_USER_DIR "${QUORVAL_SYSTEMD_DIR}/user" CACHE STRING
     "Where the systemd user units go: relative to the prefix, or absolute")
 # The units allow the system calls of the program's own architecture, in
-# systemd's names for them.
-set(syscalls_x86_64 x86-64)
-set(syscalls_aarch64 arm64)
-set(syscalls_arm arm)
-set(syscalls_armv7l arm)  # what debhelper tells CMake for armhf
-set(syscalls_s390x s390x)
-set(syscalls_mipsel mips-le)
-set(syscalls_mips mips)
+# systemd's name for them, which the table of targets gives.
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+quorval_read_target_of_processor(${CMAKE_SYSTEM_PROCESSOR})
 set(QUORVAL_SYSCALL_ARCHITECTURE native)
-if(DEFINED syscalls_${CMAKE_SYSTEM_PROCESSOR})
-  set(QUORVAL_SYSCALL_ARCHITECTURE ${syscalls_${CMAKE_SYSTEM_PROCESSOR}})
+if(QUORVAL_TARGET_syscalls AND NOT QUORVAL_TARGET_syscalls STREQUAL "-")
+  set(QUORVAL_SYSCALL_ARCHITECTURE ${QUORVAL_TARGET_syscalls})
 endif()
 # The system service comes twice from one file: for the one account of
 # /etc/quorval/quorval.ini, and as the template whose instance NAME updates the
