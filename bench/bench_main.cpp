@@ -4,7 +4,7 @@
 // peak resident memory, their ratio, and the size of the stripped program.
 // Given another build of quorval as well (an earlier one, say), it runs that
 // one in the same rounds and gives the ratio of the two. Two more run the
-// program as the timer does, with a state folder: one whose memory is always
+// program as the timer does, with a state folder: one whose state is always
 // out of date, so that each run reads it, sends and writes it anew, and one
 // whose runs send nothing. Given the static program and the floor (a bare
 // static C program that makes the same exchange and nothing else), it runs
@@ -152,7 +152,7 @@ struct Contender {
   std::vector<Sample> samples;
   std::vector<Sample> memory_samples = {};
   std::string state = "";          // the state folder, for a scheduled run
-  std::string stale_memory = "";   // put back before each run: a memory that makes it send
+  std::string stale_state = "";   // put back before each run: a state that makes it send
   std::string directory = "";      // a working directory of its own, with other settings
 };
 
@@ -161,8 +161,8 @@ std::string Contents(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Two state folders: one whose memory the runs find up to date, and one with
-// the memory of other settings, which each run finds out of date and replaces.
+// Two state folders: one whose state the runs find up to date, and one with
+// the state of other settings, which each run finds out of date and replaces.
 bool PrepareStates(const std::string& program, const std::string& directory, Contender& sending,
                    Contender& skipping) {
   const std::string other = directory + "/other-settings";
@@ -176,15 +176,15 @@ bool PrepareStates(const std::string& program, const std::string& directory, Con
   if (!Measure(sending.words, other, sending.state).ok || !Measure(skipping.words, directory, skipping.state).ok) {
     return false;
   }
-  sending.stale_memory = Contents(sending.state + "/state");
-  return !sending.stale_memory.empty();
+  sending.stale_state = Contents(sending.state + "/state");
+  return !sending.stale_state.empty();
 }
 
-// The contender's run, its memory put back first where it has one to put back;
+// The contender's run, its state put back first where it has one to put back;
 // timed, or traced for its peak memory.
 Sample MeasureContender(const Contender& contender, const std::string& shared, bool memory = false) {
-  if (!contender.stale_memory.empty()) {
-    std::ofstream(contender.state + "/state", std::ios::binary) << contender.stale_memory;
+  if (!contender.stale_state.empty()) {
+    std::ofstream(contender.state + "/state", std::ios::binary) << contender.stale_state;
   }
   const std::string& directory = contender.directory.empty() ? shared : contender.directory;
   return memory ? MeasureMemory(contender.words, directory, contender.state)
@@ -343,7 +343,7 @@ int main(int argc, char** argv) {
   const Summary& sends = summaries[summaries.size() - 2];
   const Summary& skips = summaries.back();
   ratio("skipping/quorval", skips, summaries[0]);
-  std::printf("the memory adds %.3f ms (median) to a run that sends\n", sends.median_ms - summaries[0].median_ms);
+  std::printf("the state adds %.3f ms (median) to a run that sends\n", sends.median_ms - summaries[0].median_ms);
   std::printf("stripped quorval: %ld bytes\n", StrippedSize(program));
   if (!other.empty()) std::printf("stripped other:   %ld bytes (%s)\n", StrippedSize(other), other.c_str());
   if (!static_program.empty()) std::printf("stripped static:  %ld bytes\n", StrippedSize(static_program));

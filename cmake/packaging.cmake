@@ -8,6 +8,7 @@ endif()
 include(GNUInstallDirs)
 install(TARGETS quorval RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/quorval.ini.example README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES packaging/quorval.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The units name the program where it is installed: the prefix is the one
 # in force at install time (cmake --install --prefix), DESTDIR aside.

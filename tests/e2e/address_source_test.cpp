@@ -197,11 +197,11 @@ TEST_F(AddressSource, AScheduledRunAsksTheEchoEveryTimeAndSendsOnAChange) {
   echo_.EchoAs("203.0.113.8");
   Sends({}, settings, Scheduled());
   EXPECT_EQ(ReportedAddress(), "203.0.113.8");
-  const std::string memory = Contents(std::filesystem::path(state_.Path()) / "state");
-  // An echo that fails leaves the memory as it was.
+  const std::string state = Contents(std::filesystem::path(state_.Path()) / "state");
+  // An echo that fails leaves the state as it was.
   SendsNothing(Canned({{0, "HTTP/1.0 503 Busy\r\n\r\n"}}), settings, Scheduled());
   ExpectNothingSent("the address could not be learned from 127.0.0.2 (HTTP error code 503)");
-  EXPECT_EQ(Contents(std::filesystem::path(state_.Path()) / "state"), memory);
+  EXPECT_EQ(Contents(std::filesystem::path(state_.Path()) / "state"), state);
   SendsNothing({}, settings, Scheduled());
   ExpectNothingSent("the address is unchanged since the update at ", "203.0.113.8", false);
 }
