@@ -3,12 +3,8 @@
 # QUORVAL_TARGET names (the presets give their own name). The compilers keep
 # the target's C library under /usr/<triplet>, where scripts/qemu-run points
 # qemu's user-mode emulation.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVAL_TARGET)
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
-quorval_read_target(${QUORVAL_TARGET})
-set(triplet ${QUORVAL_TARGET_triplet})
-set(CMAKE_SYSTEM_NAME Linux)
-string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${triplet}")
+quorval_linux_toolchain()
 set(CMAKE_C_COMPILER ${triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${triplet}-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/${triplet})

@@ -7,12 +7,8 @@
 # tree's build/musl/<triplet>. The program takes nothing from the C++ runtime
 # and musl has none: everything is linked by the C driver with musl's start
 # files and libraries alone, so a use of it fails the link.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVAL_TARGET)
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
-quorval_read_target(${QUORVAL_TARGET})
-set(triplet ${QUORVAL_TARGET_triplet})
-set(CMAKE_SYSTEM_NAME Linux)
-string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${triplet}")
+quorval_linux_toolchain()
 string(REPLACE "-gnu" "-musl" musl "${triplet}")
 set(musl_include /usr/include/${musl})
 set(lib /usr/lib/${musl})

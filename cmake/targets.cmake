@@ -12,6 +12,17 @@ function(quorval_read_target preset)
   endforeach()
 endfunction()
 
+# The start of a Linux toolchain file: the target QUORVAL_TARGET names (kept
+# for CMake's test builds too), its triplet in `triplet`, and the system and
+# processor CMake is to build for.
+macro(quorval_linux_toolchain)
+  list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVAL_TARGET)
+  quorval_read_target(${QUORVAL_TARGET})
+  set(triplet ${QUORVAL_TARGET_triplet})
+  set(CMAKE_SYSTEM_NAME Linux)
+  string(REGEX MATCH "^[^-]+" CMAKE_SYSTEM_PROCESSOR "${triplet}")
+endmacro()
+
 # The first line for a processor, as CMake names it (debhelper names 32-bit
 # ARM armv7l): a build that names no target, such as a package's, takes its
 # systemd name for the system calls from there.

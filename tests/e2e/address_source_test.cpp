@@ -3,8 +3,6 @@
 // 127.0.0.1), an interface by its name ("iface"), or the machine's list by
 // position. An address that cannot be learned means nothing is sent.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,13 +18,6 @@ using std::chrono::milliseconds;
 const std::string kPublic = "203.0.113.7";
 const std::string kEchoRequest = "GET /ip HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/0.01\r\n\r\n";
 const std::string kPlainOk = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n";
-
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 class AddressSource : public ServiceTest {
  protected:
@@ -197,11 +188,11 @@ TEST_F(AddressSource, AScheduledRunAsksTheEchoEveryTimeAndSendsOnAChange) {
   echo_.EchoAs("203.0.113.8");
   Sends({}, settings, Scheduled());
   EXPECT_EQ(ReportedAddress(), "203.0.113.8");
-  const std::string state = Contents(std::filesystem::path(state_.Path()) / "state");
+  const std::string state = FileContents(state_.Path() + "/state");
   // An echo that fails leaves the state as it was.
   SendsNothing(Canned({{0, "HTTP/1.0 503 Busy\r\n\r\n"}}), settings, Scheduled());
   ExpectNothingSent("the address could not be learned from 127.0.0.2 (HTTP error code 503)");
-  EXPECT_EQ(Contents(std::filesystem::path(state_.Path()) / "state"), state);
+  EXPECT_EQ(FileContents(state_.Path() + "/state"), state);
   SendsNothing({}, settings, Scheduled());
   ExpectNothingSent("the address is unchanged since the update at ", "203.0.113.8", false);
 }

@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,13 +37,6 @@ std::string UtcTextOf(std::int64_t seconds) {
 
 // Written with Unix line ends, as most users write it.
 const std::string kDemoUnix = "username: demo\npassword: demo-password\n";
-
-std::string Contents(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 class ScheduledRun : public ServiceTest {
  protected:
@@ -135,7 +126,7 @@ TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
   std::string names;
   for (const auto& entry : fs::directory_iterator(state_.Path())) {
     names += entry.path().filename().string() + " ";
-    EXPECT_EQ(Contents(entry.path()).find("demo-pass"), std::string::npos) << entry.path();
+    EXPECT_EQ(FileContents(entry.path().string()).find("demo-pass"), std::string::npos) << entry.path();
     struct stat status {};
     ASSERT_EQ(::stat(entry.path().c_str(), &status), 0);
     if (!TargetIsWindows()) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -159,6 +160,13 @@ void WorkDirectory::Write(const std::string& name, const std::string& bytes) con
   const std::string path = path_ + "/" + name;
   std::ofstream(path, std::ios::binary) << bytes;
   ::chmod(path.c_str(), 0600);
+}
+
+std::string FileContents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
 }
 
 RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options) {

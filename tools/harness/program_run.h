@@ -44,6 +44,9 @@ class WorkDirectory {
   std::string path_;
 };
 
+// The bytes of a file, "" for one that cannot be read.
+std::string FileContents(const std::string& path);
+
 struct RunOptions {
   std::vector<std::string> arguments;
   Output output = Output::kPipe;
