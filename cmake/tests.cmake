@@ -92,4 +92,9 @@ if(QUORVAL_HARDENING)
     FIXTURES_REQUIRED quorval_packages)
   # Whole builds, whose time grows with the machine's load, as package.Build's.
   set_tests_properties(package.PackagerBuilds package.Reproducible PROPERTIES TIMEOUT 900)
+  # Each whole build keeps every core busy: it counts as three of the cases
+  # run at once, so that the cases beside it that time the program (a run
+  # that ends within half a second of its first line) keep the load they
+  # were written for when make test runs more cases than cores.
+  set_tests_properties(package.Build package.PackagerBuilds package.Reproducible PROPERTIES PROCESSORS 3)
 endif()
