@@ -6,7 +6,8 @@
 # file by file takes 67. The default preset compiles each file alone, which
 # proves it includes what it uses, and lint reads those compiles; lint reads
 # the Windows files' compiles from the Windows build, so they stay alone.
-option(QUORVAL_BATCH_SUITES "Compile the suites' files in batches" ON)
+# (QUORVAL_BATCH_SUITES is declared beside QUORVAL_TESTS, so that a preset
+# that gives it to a build without suites is no warning.)
 function(quorval_suite_code target)
   target_compile_options(${target} PRIVATE -Og)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${QUORVAL_BATCH_SUITES} UNITY_BUILD_BATCH_SIZE 6)
@@ -65,6 +66,12 @@ function(quorval_check name label)
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/${ARGN})
   set_tests_properties(${name} PROPERTIES LABELS ${label} SKIP_RETURN_CODE 77)
 endfunction()
+# The same for a check that is a whole build, as package.Build is: at its
+# priority, and with its time, which grows with the machine's load.
+function(quorval_build_check name label script)
+  add_test(NAME ${name} COMMAND nice -n 10 ${PROJECT_SOURCE_DIR}/tests/${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} SKIP_RETURN_CODE 77 TIMEOUT 900)
+endfunction()
 add_subdirectory(tests/e2e)
 quorval_check(layout.IncludesRunDownward layout include_direction_check)
 if(QUORVAL_HARDENING)
@@ -79,22 +86,18 @@ if(QUORVAL_HARDENING)
   # What make package builds, built once here for the checks of what is
   # shipped (scripts/package: each architecture's .deb, and the Windows
   # installer and zip where their tools are there).
-  add_test(NAME package.Build COMMAND ${PROJECT_SOURCE_DIR}/scripts/package ${PROJECT_BINARY_DIR}/packages)
+  # The whole builds keep every core busy, at a lower priority: the cases
+  # beside them that time the program (a run that ends within half a second
+  # of its first line) take the processor first, however many run at once.
+  add_test(NAME package.Build COMMAND nice -n 10 ${PROJECT_SOURCE_DIR}/scripts/package ${PROJECT_BINARY_DIR}/packages)
   set_tests_properties(package.Build PROPERTIES LABELS package TIMEOUT 900 FIXTURES_SETUP quorval_packages)
   quorval_check(package.Debian package package_check ${PROJECT_BINARY_DIR})
-  quorval_check(package.PackagerBuilds package packager_builds_check ${PROJECT_BINARY_DIR}/packager-builds)
+  quorval_build_check(package.PackagerBuilds package packager_builds_check ${PROJECT_BINARY_DIR}/packager-builds)
   quorval_check(package.BootedSystemd boot boot_check ${PROJECT_BINARY_DIR})
-  quorval_check(package.Reproducible reproducible reproducible_check ${PROJECT_BINARY_DIR})
+  quorval_build_check(package.Reproducible reproducible reproducible_check ${PROJECT_BINARY_DIR})
   # Long enough that the check's own bounded waits, which name what they
   # waited for, end a slow boot before ctest does; it takes 15 to 30 s.
   set_tests_properties(package.BootedSystemd PROPERTIES TIMEOUT 180)
   set_tests_properties(package.Debian package.BootedSystemd package.Reproducible PROPERTIES
     FIXTURES_REQUIRED quorval_packages)
-  # Whole builds, whose time grows with the machine's load, as package.Build's.
-  set_tests_properties(package.PackagerBuilds package.Reproducible PROPERTIES TIMEOUT 900)
-  # Each whole build keeps every core busy: it counts as three of the cases
-  # run at once, so that the cases beside it that time the program (a run
-  # that ends within half a second of its first line) keep the load they
-  # were written for when make test runs more cases than cores.
-  set_tests_properties(package.Build package.PackagerBuilds package.Reproducible PROPERTIES PROCESSORS 3)
 endif()
