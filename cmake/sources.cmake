@@ -15,6 +15,7 @@ set(QUORVAL_SHARED_SOURCES
   src/report/report.cpp
   src/exchange/address_echo.cpp
   src/exchange/bounded_exchange.cpp
+  src/exchange/health_ping.cpp
   src/exchange/reply_reader.cpp
   src/exchange/reply_result.cpp
   src/exchange/update_request.cpp
@@ -25,6 +26,7 @@ set(QUORVAL_SHARED_SOURCES
   src/settings/server_host.cpp
   src/settings/settings.cpp
   src/run/run_address.cpp
+  src/run/run_end.cpp
   src/run/update_run.cpp
 )
 
@@ -55,6 +57,7 @@ set(QUORVAL_UNIT_TESTS
   src/report/fault_test.cpp
   src/report/journal_stream_test.cpp
   src/exchange/address_echo_test.cpp
+  src/exchange/health_ping_test.cpp
   src/exchange/reply_reader_test.cpp
   src/exchange/reply_result_test.cpp
   src/exchange/update_request_test.cpp

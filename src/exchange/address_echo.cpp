@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int kAnswerCapacity = 5120;
 constexpr std::int32_t kStatusOk = 200;
+constexpr std::int32_t kHttpPort = 80;
 
 void Append(EchoRequest& request, std::string_view piece) {
   std::copy_n(piece.data(), piece.size(), request.bytes + request.length);
@@ -98,12 +98,63 @@ bool FindQuad(std::string_view body, Ipv4Address& address) {
   return false;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view text) {
+  std::size_t from = 0;
+  std::size_t to = text.size();
+  while (from < to && IsBlank(text[from])) ++from;
+  while (to > from && IsBlank(text[to - 1])) --to;
+  return Part(text, from, to);
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Drops the scheme from the front, in any case; false when it is not there.
+bool DropScheme(std::string_view& text, std::string_view scheme) {
+  if (text.size() < scheme.size()) return false;
+  for (std::size_t i = 0; i < scheme.size(); ++i) {
+    if (Lower(text[i]) != scheme[i]) return false;
+  }
+  text.remove_prefix(scheme.size());
+  return true;
+}
+
+// The port after the host's last colon, 1 to 65535, taken off the host; 0
+// when there is none, and the host stays as it is (it then resolves to nothing).
+std::int32_t TakePort(std::string_view& host) {
+  const std::size_t colon = host.rfind(':');
+  if (colon == std::string_view::npos || colon + 1 == host.size() || host.size() - colon > 6) return 0;
+  std::int32_t port = 0;
+  for (std::size_t i = colon + 1; i < host.size(); ++i) {
+    if (!IsDigit(host[i])) return 0;
+    port = port * 10 + (host[i] - '0');
+  }
+  if (port < 1 || port > 65535) return 0;
+  host = Part(host, 0, colon);
+  return port;
+}
+
 }  // namespace
 
 EchoSource ParseEchoSource(const ShortText& setting) {
-  const std::int32_t slash = FindText("/", setting);
-  if (slash == 0) return {setting, "/"};
-  return {SubText(setting, 1, slash - 1), SubText(setting, slash, ShortText::kCapacity)};
+  std::string_view rest = Trimmed(setting.View());
+  EchoSource source;
+  if (DropScheme(rest, "https://")) {
+    source.https = true;
+  } else {
+    DropScheme(rest, "http://");
+  }
+  std::size_t end = 0;
+  while (end < rest.size() && rest[end] != '/' && rest[end] != '?' && rest[end] != '#') ++end;
+  std::string_view host = Part(rest, 0, end);
+  std::string_view path = Part(rest, end, rest.size());
+  const std::size_t fragment = path.find('#');
+  if (fragment != std::string_view::npos) path = Part(path, 0, fragment);
+  source.port = TakePort(host);
+  source.host = ShortText(host);
+  source.path = path.empty() || path[0] != '/' ? JoinText("/", path) : ShortText(path);
+  return source;
 }
 
 EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version) {
@@ -112,18 +163,26 @@ EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version)
   AppendPath(request, source.path.View());
   Append(request, " HTTP/1.0\r\nHost: ");
   AppendPath(request, source.host.View());
+  if (source.port != 0 && source.port != kHttpPort) {
+    Append(request, ":");
+    Append(request, IntToText(source.port).View());
+  }
   Append(request, "\r\nUser-Agent: quorval/");
   Append(request, Part(version, 0, std::min<std::size_t>(version.size(), 16)));
   Append(request, "\r\n\r\n");
   return request;
 }
 
+std::int32_t AnswerStatus(std::string_view capture) {
+  std::size_t end = 0;
+  NextLine(capture, 0, end);
+  return TextToInt(SubText(ShortText(Part(capture, 0, end)), 10, 3));
+}
+
 EchoAnswer ReadEchoAnswer(std::string_view capture) {
   EchoAnswer answer;
   if (capture.empty()) return answer;
-  std::size_t end = 0;
-  NextLine(capture, 0, end);
-  answer.status = TextToInt(SubText(ShortText(Part(capture, 0, end)), 10, 3));
+  answer.status = AnswerStatus(capture);
   answer.outcome = EchoOutcome::kHttpError;
   if (answer.status != kStatusOk) return answer;
   answer.outcome =
@@ -131,21 +190,33 @@ EchoAnswer ReadEchoAnswer(std::string_view capture) {
   return answer;
 }
 
-EchoAnswer AskAddressEcho(const EchoSource& source, std::string_view version,
-                          const ConnectOptions& options, const CaptureBounds& bounds) {
-  const bool connected = ConnectToServer(source.host, options);
-  EchoAnswer answer;
-  if (connected) {
-    unsigned char captured[kAnswerCapacity];
-    const std::int32_t length = ExchangeOnConnection(BuildEchoRequest(source, version).View(),
-                                                     captured, kAnswerCapacity, bounds);
-    answer = ReadEchoAnswer(
-        std::string_view(reinterpret_cast<const char*>(captured), static_cast<std::size_t>(length)));
-  } else {
-    answer.outcome = EchoOutcome::kNoConnection;
+std::int32_t GetOverHttp(const EchoSource& source, std::string_view version, const ConnectOptions& options,
+                         const CaptureBounds& bounds, unsigned char (&answer)[kAnswerCapacity]) {
+  ConnectOptions connect = options;
+  if (source.port != 0) connect.port = source.port;
+  std::int32_t length = -1;
+  if (ConnectToServer(source.host, connect)) {
+    length = ExchangeOnConnection(BuildEchoRequest(source, version).View(), answer, kAnswerCapacity, bounds);
   }
   // The update makes a connection of its own.
   if (ClientSocket != kInvalidSocket) SocketClose(ClientSocket);
   ClientSocket = kInvalidSocket;
-  return answer;
+  return length;
+}
+
+EchoAnswer AskAddressEcho(const EchoSource& source, std::string_view version,
+                          const ConnectOptions& options, const CaptureBounds& bounds) {
+  EchoAnswer answer;
+  if (source.https) {
+    answer.outcome = EchoOutcome::kHttps;
+    return answer;
+  }
+  unsigned char captured[kAnswerCapacity];
+  const std::int32_t length = GetOverHttp(source, version, options, bounds, captured);
+  if (length < 0) {
+    answer.outcome = EchoOutcome::kNoConnection;
+    return answer;
+  }
+  return ReadEchoAnswer(
+      std::string_view(reinterpret_cast<const char*>(captured), static_cast<std::size_t>(length)));
 }

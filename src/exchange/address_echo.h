@@ -13,10 +13,15 @@
 #include "text/short_text.h"
 
 // The setting "HOST[/PATH]": the host, and the path with its leading slash
-// ("/" when none is given).
+// ("/" when none is given). It is read as people paste it: blanks around it,
+// a scheme in front ("http://" passed over; "https://", which the program
+// does not speak, marked), a port after the host (":80"), a query or a
+// fragment without a path ("host?format=text").
 struct EchoSource {
   ShortText host;
   ShortText path;
+  std::int32_t port = 0;  // 0: none named, the connection's own
+  bool https = false;
 };
 EchoSource ParseEchoSource(const ShortText& setting);
 
@@ -34,6 +39,7 @@ EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version)
 
 enum class EchoOutcome : std::uint8_t {
   kAddress,       // the answer gave an address
+  kHttps,         // the setting names https, which is not asked
   kNoConnection,  // the service could not be reached: the reason is in ConnectError
   kNoAnswer,      // connected, but nothing came back
   kHttpError,     // an answer whose status is not 200
@@ -51,6 +57,19 @@ struct EchoAnswer {
 // dotted quad of the body (after the first empty line): four decimal numbers
 // of 0 to 255 between dots, not part of a longer run of digits and dots.
 EchoAnswer ReadEchoAnswer(std::string_view capture);
+
+// The status from bytes 10 to 12 of an answer's first line, as the update's
+// reply is read; 0 for none.
+std::int32_t AnswerStatus(std::string_view capture);
+
+constexpr int kAnswerCapacity = 5120;
+
+// One GET over HTTP/1.0: connects to the host on the source's port (else the
+// options'), sends the request, captures at most kAnswerCapacity bytes within
+// the bounds and closes the connection. The bytes captured, or -1 when no
+// connection stood (the reason is in ConnectError).
+std::int32_t GetOverHttp(const EchoSource& source, std::string_view version, const ConnectOptions& options,
+                         const CaptureBounds& bounds, unsigned char (&answer)[kAnswerCapacity]);
 
 // The whole exchange: connects to the host on the options' port, sends the
 // request, captures at most 5120 bytes of the answer within the bounds, reads

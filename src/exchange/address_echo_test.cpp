@@ -27,7 +27,42 @@ TEST(EchoSource, TheHostAndThePathWithItsSlash) {
     const EchoSource source = ParseEchoSource(c.setting);
     EXPECT_EQ(source.host.View(), c.host) << c.setting;
     EXPECT_EQ(source.path.View(), c.path) << c.setting;
+    EXPECT_EQ(source.port, 0) << c.setting;
+    EXPECT_FALSE(source.https) << c.setting;
   }
+}
+
+// The forms people paste from a browser's address bar or a service's page.
+TEST(EchoSource, PastedFormsAreReadAsTheirHostPathAndPort) {
+  struct Case {
+    const char* setting;
+    const char* host;
+    const char* path;
+    std::int32_t port;
+    bool https;
+  };
+  const Case cases[] = {
+      {"http://checkip.example", "checkip.example", "/", 0, false},
+      {"HTTP://checkip.example/ip", "checkip.example", "/ip", 0, false},
+      {"checkip.example:80", "checkip.example", "/", 80, false},
+      {"checkip.example:8080/ip", "checkip.example", "/ip", 8080, false},
+      {"checkip.example?format=json", "checkip.example", "/?format=json", 0, false},
+      {"checkip.example/ip#top", "checkip.example", "/ip", 0, false},
+      {"  checkip.example/ip \t", "checkip.example", "/ip", 0, false},
+      {"https://checkip.example/ip", "checkip.example", "/ip", 0, true},
+      {"checkip.example:99999", "checkip.example:99999", "/", 0, false},  // no port: resolves to nothing
+      {"checkip.example:", "checkip.example:", "/", 0, false},
+  };
+  for (const Case& c : cases) {
+    const EchoSource source = ParseEchoSource(c.setting);
+    EXPECT_EQ(source.host.View(), c.host) << c.setting;
+    EXPECT_EQ(source.path.View(), c.path) << c.setting;
+    EXPECT_EQ(source.port, c.port) << c.setting;
+    EXPECT_EQ(source.https, c.https) << c.setting;
+  }
+  // A port other than 80 is named in the Host line, as HTTP wants it.
+  EXPECT_EQ(BuildEchoRequest(ParseEchoSource("echo.example:8080/ip"), "0.01").View(),
+            "GET /ip HTTP/1.0\r\nHost: echo.example:8080\r\nUser-Agent: quorval/0.01\r\n\r\n");
 }
 
 TEST(EchoRequest, NamesTheHostAndTheProgramAndNothingElse) {

@@ -25,7 +25,7 @@ constexpr ConsoleForm kUtf8Terminal{kSquare, "\r\n", "", "", ""};
 constexpr ConsoleForm kJournal{kSquare, "\n", "<6>", "<3>", "<4>"};
 // For a system logger that a script feeds line by line (a router's logread):
 // the journal's priorities and line ends, and no bullet.
-constexpr ConsoleForm kLog{"", "\n", "<6>", "<3>", "<4>"};
+constexpr ConsoleForm kLog{"", "\n", "<6>", "<3>", "<4>", true};
 
 bool OutputIsJournal() {
   const char* named = std::getenv("JOURNAL_STREAM");

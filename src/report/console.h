@@ -12,13 +12,17 @@ bool ConsoleWrite(std::string_view bytes, int& error);
 // takes a prefix; it shows a progress line as information, a failed update as
 // an error and an address behind a router as a warning, so that its log can
 // be filtered for the runs that did not update, or told the service an
-// address nobody can reach.
+// address nobody can reach. The same warning prefix goes in front of the
+// notes on standard error, which the journal reads from the same stream.
+// A logger's form keeps a run that had nothing to send to its one line: a
+// router's log is a small ring buffer, and such a run comes every 10 minutes.
 struct ConsoleForm {
   std::string_view bullet;
   std::string_view line_end;
   std::string_view progress_prefix;
   std::string_view failure_prefix;
   std::string_view warning_prefix;
+  bool quiet_runs_alone = false;
 };
 
 // Decided at the first line and kept for the run.

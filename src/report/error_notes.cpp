@@ -12,9 +12,12 @@ constexpr std::size_t kNoteCapacity = 4608;
 constexpr std::int32_t kKeyShown = 32;
 
 // The pieces after the program's name, as one line; a cut line still ends.
+// The journal and the logger read it as a warning, so that filtering for
+// warnings shows it.
 void WriteNote(std::initializer_list<std::string_view> pieces) {
   char note[kNoteCapacity];
-  std::size_t length = AppendPieces(note, kNoteCapacity - 1, 0, {ProgramFile(), ": "});
+  std::size_t length =
+      AppendPieces(note, kNoteCapacity - 1, 0, {TheConsoleForm().warning_prefix, ProgramFile(), ": "});
   length = AppendPieces(note, kNoteCapacity - 1, length, pieces);
   note[length++] = '\n';
   ConsoleWriteError(std::string_view(note, length));
@@ -59,7 +62,7 @@ void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colo
     return;
   }
   constexpr std::string_view kNoKey =
-      "\" is no key; the keys are username, password, useip#, iface and checkip, each followed by "
+      "\" is no key; the keys are username, password, useip#, iface, checkip and ping, each followed by "
       "a colon, a blank and the value";
   const ShortText shown = ShownKey(key);
   WriteNote({"quorval.ini line ", line.View(), " sets nothing: \"", shown.View(), kNoKey});
@@ -67,6 +70,24 @@ void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colo
 
 void ReportMoreSettingsLines() {
   WriteNote({"quorval.ini: more lines set nothing; they are not named one by one"});
+}
+
+void ReportUnreadableSettings(int error) {
+  WriteNote({"quorval.ini in ", WorkingFolder(), " cannot be read (", SystemErrorText(error), ")"});
+}
+
+void ReportNoStateYet(std::string_view folder, bool damaged) {
+  if (damaged) {
+    WriteNote({"the state in ", folder, " is damaged and is not used: this run sends"});
+  } else {
+    WriteNote({"no state in ", folder,
+               " yet (a new or empty folder): this run sends, and the next ones send only when something "
+               "changed"});
+  }
+}
+
+void ReportPingFailed(const ShortText& host, const ShortText& why) {
+  WriteNote({"the health check at ", host.View(), " was not told of this run (", why.View(), ")"});
 }
 
 void ReportUtf16Settings() {

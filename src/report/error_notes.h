@@ -11,6 +11,13 @@
 // with the system's error code (0: no random bytes): the next run sends again.
 void ReportStateNotKept(std::string_view folder, const char* step, int error);
 
+// A scheduled run that found no state to decide on, in a new or empty folder
+// or in a damaged file: it sends, and says why.
+void ReportNoStateYet(std::string_view folder, bool damaged);
+
+// A health check that could not be told how the run went, and why.
+void ReportPingFailed(const ShortText& host, const ShortText& why);
+
 // An address about to be sent that nobody on the internet can reach.
 void ReportPrivateAddress(const ShortText& address_text);
 
@@ -21,5 +28,7 @@ void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colo
 void ReportMoreSettingsLines();
 // A quorval.ini in UTF-16, which is not read.
 void ReportUtf16Settings();
+// A quorval.ini that is there but cannot be opened, with the system's error code.
+void ReportUnreadableSettings(int error);
 // A quorval.ini that others than its owner can read, with its permission bits.
 void ReportReadableSettings(unsigned mode);

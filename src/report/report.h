@@ -21,3 +21,17 @@ void PrintFailureLine(std::initializer_list<std::string_view> pieces,
 // The same for a line the user should look at; in the journal, a warning.
 void PrintWarningLine(std::initializer_list<std::string_view> pieces,
                       const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
+
+// Where the console keeps a run that had nothing to send to one line (the
+// logger's form), the lines from here on are held until the run knows what
+// it does: any other line lets them out first. Elsewhere this does nothing.
+void HoldOpeningLines();
+
+// The held lines go out, and holding ends: the run goes on to send.
+void LetOutHeldLines();
+
+// The line of a run that sends nothing because nothing is due. Where lines
+// are held, it stands alone and they are dropped: true then, and the run
+// writes no "Done." after it. Elsewhere a report line, and false.
+bool PrintQuietLine(std::initializer_list<std::string_view> pieces, const char* file = __builtin_FILE(),
+                    unsigned line = __builtin_LINE());

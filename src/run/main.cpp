@@ -7,6 +7,5 @@ int main(int argc, char** argv) {
   StartProcess(argc, argv);
   KeepCommandLine(argc, argv);
   InitialiseNetworkLayer();
-  UpdateRun();
-  return 0;
+  return UpdateRun();
 }

@@ -13,6 +13,8 @@ RunAddress NotFound(const ShortText& why) { return {false, 0, why}; }
 // The reason an echo answer gave no address to send.
 ShortText EchoFailure(const EchoAnswer& answer) {
   switch (answer.outcome) {
+    case EchoOutcome::kHttps:
+      return "https is not spoken: name a service that answers over plain http";
     case EchoOutcome::kNoConnection:
       return ConnectError;
     case EchoOutcome::kNoAnswer:

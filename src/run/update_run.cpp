@@ -13,6 +13,8 @@
 #include "net/local_address.h"
 #include "net/socket_layer.h"
 #include "schedule/scheduled_run.h"
+#include "exchange/health_ping.h"
+#include "run/run_end.h"
 #include "text/text_number.h"
 
 ShortText LocalAddressText;
@@ -22,10 +24,32 @@ namespace {
 
 constexpr std::string_view kVersion = "0.01";
 
+// How the run ended, and whether its report stood as its one line (a quiet
+// run in the logger's form, report.h), which no "Done." follows.
+struct RunOutcome {
+  RunEnd end;
+  bool alone = false;
+};
+
 struct RequestEnd {
   Outcome outcome;
   std::int32_t code;
 };
+
+// How a request that went out ended, as the run's end.
+RunEnd EndOfRequest(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kUpdated:
+      return RunEnd::kUpdated;
+    case Outcome::kRefused:
+      return RunEnd::kRefused;
+    case Outcome::kHttpError:
+    case Outcome::kConnectFailed:
+    case Outcome::kNoAnswer:
+      break;
+  }
+  return RunEnd::kNotReached;
+}
 
 void ReportWhereAndWho(Ipv4Address address) {
   LocalAddressText = AddressToText(address);
@@ -42,10 +66,13 @@ void ReportWhereAndWho(Ipv4Address address) {
 
 // A scheduled run without an account would send an empty one at every run,
 // and a refusal would follow each: it says where the account was looked for.
-bool HasAccount(bool scheduled, bool settings_read) {
+bool HasAccount(bool scheduled, SettingsFound settings) {
   if (!scheduled || UserName.Length() > 0) return true;
-  if (settings_read) {
+  if (settings.read) {
     PrintFailureLine({"Nothing sent: no account is set: quorval.ini in ", WorkingFolder(), " names no username"});
+  } else if (settings.error != 0) {
+    PrintFailureLine({"Nothing sent: no account could be read: quorval.ini in ", WorkingFolder(),
+                      " cannot be read (", SystemErrorText(settings.error), ")"});
   } else {
     PrintFailureLine({"Nothing sent: no account is set: there is no quorval.ini in ", WorkingFolder()});
   }
@@ -67,9 +94,23 @@ bool HasAddressToSend(bool scheduled, const RunAddress& found) {
   return true;
 }
 
+// A run that found no state to decide on says why it sends; one whose folder
+// cannot be used says so when it cannot keep the state.
+void SayWhyWithoutState(const ScheduledRun& scheduled) {
+  if (scheduled.state_read || scheduled.folder.error != 0) return;
+  ReportNoStateYet(scheduled.folder.name, scheduled.state_file_length > 0);
+}
+
+// A run held back by the back-off ends as the run it waits after did.
+RunEnd HeldBack(const ScheduledRun& scheduled) {
+  if (scheduled.decision.reason == SendReason::kUnchanged) return RunEnd::kNothingDue;
+  return scheduled.state.outcome == Outcome::kRefused ? RunEnd::kRefused : RunEnd::kNotReached;
+}
+
 // A scheduled run sends only when something changed, a refresh is due or a
-// back-off has passed; otherwise it says why and stops here.
-bool NothingToSend(ScheduledRun* scheduled) {
+// back-off has passed; otherwise it says why and stops here. A run held back
+// after a failure is a failure still, and is told as one.
+bool NothingToSend(ScheduledRun* scheduled, bool& alone) {
   if (scheduled == nullptr) return false;
   // The keys that name where the address comes from count only when set, so
   // that a state kept before they existed still holds.
@@ -81,8 +122,16 @@ bool NothingToSend(ScheduledRun* scheduled) {
                                InterfaceName.View(), AddressEcho.View()})
               : DecideThisRun(*scheduled, address, UserName.View(), ServerHost.View(),
                               {UserName.View(), Password.View(), AddressIndex.View()});
-  if (decision.send) return false;
-  PrintReportLine({NothingSentText(*scheduled).View()});
+  if (decision.send) {
+    SayWhyWithoutState(*scheduled);
+    return false;
+  }
+  const ShortText line = NothingSentText(*scheduled);
+  if (HeldBack(*scheduled) != RunEnd::kNothingDue) {
+    PrintFailureLine({line.View()});
+  } else {
+    alone = PrintQuietLine({line.View()});
+  }
   return true;
 }
 
@@ -111,6 +160,7 @@ RequestEnd ExchangeAndReport() {
 }
 
 RequestEnd ContactAndReport(Ipv4Address address) {
+  LetOutHeldLines();
   if (!IsPublicAddress(address)) ReportPrivateAddress(LocalAddressText);
   PrintReportLine({"Contacting: ", ServerHost.View()});
   if (ConnectToServer(ServerHost)) return ExchangeAndReport();
@@ -119,34 +169,60 @@ RequestEnd ContactAndReport(Ipv4Address address) {
 }
 
 // The run itself, once the banner stands; `scheduled` is null at a console.
-void SendIfDue(ScheduledRun* scheduled) {
+RunOutcome SendIfDue(ScheduledRun* scheduled) {
   ShortText argument;
   if (CommandLineArgument(argument)) ServerHost = argument;
-  const bool settings_read = LoadSettings();
+  const SettingsFound settings = LoadSettings();
   StartNetwork();
   // Without an account to send, a scheduled run asks no echo service either.
   const bool account = scheduled == nullptr || UserName.Length() > 0;
   const RunAddress found = account ? FindRunAddress(kVersion) : RunAddress{};
   ReportWhereAndWho(found.address);
-  if (!HasAccount(scheduled != nullptr, settings_read) || !HasAddressToSend(scheduled != nullptr, found) ||
-      NothingToSend(scheduled)) {
-    return;
+  if (!HasAccount(scheduled != nullptr, settings) || !HasAddressToSend(scheduled != nullptr, found)) {
+    return {RunEnd::kCannotSend};
   }
+  bool alone = false;
+  if (NothingToSend(scheduled, alone)) return {HeldBack(*scheduled), alone};
   const RequestEnd end = ContactAndReport(found.address);
   StateFault fault;
   if (scheduled != nullptr && !KeepThisRun(*scheduled, end.outcome, end.code, fault)) {
     ReportStateNotKept(scheduled->folder.name, fault.step, fault.error);
   }
+  return {EndOfRequest(end.outcome)};
+}
+
+// The health check hears of every run that has an account to speak of; its
+// own failure changes nothing of the run but a note.
+void TellHealthCheck(RunEnd end) {
+  if (HealthPing.Length() == 0 || UserName.Length() == 0) return;
+  const EchoSource target = PingTarget(HealthPing, RunWentWell(end));
+  const PingAnswer answer = SendHealthPing(target, kVersion);
+  switch (answer.outcome) {
+    case PingOutcome::kHeard:
+      return;
+    case PingOutcome::kHttps:
+      return ReportPingFailed(target.host, "https is not spoken: name a check that answers over plain http");
+    case PingOutcome::kNoConnection:
+      return ReportPingFailed(target.host, ConnectError);
+    case PingOutcome::kNoAnswer:
+      return ReportPingFailed(target.host, "no answer");
+    case PingOutcome::kHttpError:
+      break;
+  }
+  ReportPingFailed(target.host, JoinText("HTTP error code ", IntToText(answer.status)));
 }
 
 }  // namespace
 
-void UpdateRun() {
+int UpdateRun() {
+  HoldOpeningLines();
   PrintLine({"QUORVAL v", kVersion, " - Copyright (c) 2026 the QUORVAL authors"});
   PrintLine({});
   // All a scheduled run knows, for the whole run: its folder, its state and
   // the decision.
   ScheduledRun scheduled;
-  SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr);
-  PrintReportLine({"Done."});
+  const RunOutcome outcome = SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr);
+  if (!outcome.alone) PrintReportLine({"Done."});
+  TellHealthCheck(outcome.end);
+  return ExitStatusOf(outcome.end, ExitStatusPerOutcome());
 }

@@ -8,4 +8,5 @@
 extern ShortText LocalAddressText;
 extern std::int32_t StatusCode;
 
-void UpdateRun();
+// The exit status of the complete run (run_end.h).
+int UpdateRun();

@@ -13,6 +13,7 @@ ShortText Password;
 ShortText AddressIndex("0");
 ShortText InterfaceName;
 ShortText AddressEcho;
+ShortText HealthPing;
 
 namespace {
 
@@ -154,6 +155,7 @@ SettingsLine ApplySettingsLine(const ShortText& line) {
                              : TextEquals(key, "useip#")   ? &AddressIndex
                              : TextEquals(key, "iface")    ? &InterfaceName
                              : TextEquals(key, "checkip")  ? &AddressEcho
+                             : TextEquals(key, "ping")     ? &HealthPing
                                                            : nullptr;
   if (setting != nullptr) {
     *setting = value;
@@ -180,13 +182,18 @@ void ApplySettings(const SettingsSource& source, const SettingsNotes& notes) {
   }
 }
 
-bool LoadSettings() {
+SettingsFound LoadSettings() {
   SettingsFileHandle file = 0;
-  if (!OpenSettingsFile("quorval.ini", file)) return false;
+  SettingsFound found;
+  if (!OpenSettingsFile("quorval.ini", file, found.error)) {
+    if (found.error != 0) ReportUnreadableSettings(found.error);
+    return found;
+  }
   unsigned mode = 0;
   if (OthersCanReadSettingsFile(file, mode)) ReportReadableSettings(mode);
   ApplySettings(SettingsSource{ReadFromFile, &file},
                 {ReportSettingsLine, ReportMoreSettingsLines, ReportUtf16Settings});
   CloseSettingsFile(file);
-  return true;
+  found.read = true;
+  return found;
 }

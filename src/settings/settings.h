@@ -13,11 +13,21 @@ extern ShortText AddressIndex;
 // when the file does not name one.
 extern ShortText InterfaceName;
 extern ShortText AddressEcho;
+// A health check's address, "HOST[/PATH]" ("ping"): told after every run
+// whether it went well. Empty when the file does not name one.
+extern ShortText HealthPing;
 
-// Fills the settings from the file as far as it sets them; a missing or
-// unopenable file changes nothing and reports nothing: false then. A file that
-// others than its owner can read is named on standard error.
-bool LoadSettings();
+// What became of the file.
+struct SettingsFound {
+  bool read = false;  // it was there and was read
+  int error = 0;      // when it was not read: the system's reason, 0 for no file at all
+};
+
+// Fills the settings from the file as far as it sets them; a missing file
+// changes nothing and reports nothing. A file that is there but cannot be
+// opened changes nothing either, and is named on standard error with the
+// system's reason, as is a file that others than its owner can read.
+SettingsFound LoadSettings();
 
 // Where the settings' bytes come from: returns bytes read, 0 at the end,
 // -1 with `error` set on failure.

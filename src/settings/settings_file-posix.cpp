@@ -10,12 +10,23 @@
 // device of that name counts as a file that cannot be opened: a FIFO without a
 // writer would block the run, and /dev/zero would feed it for ever. The open
 // itself must not block on a FIFO, so it is non-blocking until the file is known.
-bool OpenSettingsFile(const char* name, SettingsFileHandle& file) {
+// A name that leads nowhere (no file, a dangling link) is no file, and so is
+// something that is no regular file and cannot be opened (a socket); any
+// other failure to open is the file's, and is named.
+bool OpenSettingsFile(const char* name, SettingsFileHandle& file, int& error) {
   int fd = -1;
   do {
     fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
+  error = 0;
+  if (fd < 0) {
+    const int failure = errno;
+    struct stat status {};
+    if (failure != ENOENT && failure != ENOTDIR && (::stat(name, &status) != 0 || S_ISREG(status.st_mode))) {
+      error = failure;
+    }
+    return false;
+  }
   struct stat status {};
   const int flags = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||

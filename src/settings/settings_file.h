@@ -6,9 +6,11 @@
 using SettingsFileHandle = std::intptr_t;
 
 // Read-only, shared with other programs for reading and writing. False for a
-// file that does not exist, cannot be opened, or is a directory; on POSIX also
-// for anything else that is no regular file (a FIFO, a socket, a device).
-bool OpenSettingsFile(const char* name, SettingsFileHandle& file);
+// file that does not exist or is a directory, and on POSIX for anything else
+// that is no regular file (a FIFO, a socket, a device): `error` is 0 then.
+// False with the system's error code in `error` for a file that is there but
+// cannot be opened (another owner's, a mounted secret, a locked file).
+bool OpenSettingsFile(const char* name, SettingsFileHandle& file, int& error);
 
 // Bytes read into the buffer, 0 at the end of the file, -1 with `error` set on failure.
 int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, int& error);

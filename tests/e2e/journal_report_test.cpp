@@ -2,10 +2,12 @@
 // standard output: each line a message of its own, in UTF-8, with the
 // priority that lets an administrator list the runs that did not update.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "service_fixture.h"
+#include "test_interfaces.h"
 
 namespace {
 
@@ -135,6 +137,76 @@ TEST(JournalOutput, AnAddressBehindARouterIsAWarning) {
     EXPECT_EQ(lines[2], c.priority + kSquare + "Running at: " + ReportedHostName() + " (" + c.address + ")");
   }
   EXPECT_EQ(std::system("ip link del quorval0"), 0);
+}
+
+// Filtering for errors lists exactly the runs that did not update and had
+// something to send, a run held back after a refusal among them; filtering
+// for warnings adds the notes on standard error. The logger's form keeps a
+// run that had nothing to send to one line.
+class ScheduledJournal : public JournalReport {
+ protected:
+  void SetUp() override {
+    JournalReport::SetUp();
+    if (IsSkipped()) return;
+    if (!AddInterface("quorval0", "192.0.2.10")) GTEST_SKIP() << "cannot add a test interface here";
+  }
+  void TearDown() override { RemoveInterface("quorval0"); }
+
+  // A scheduled run in the journal's form (or, with `log`, the logger's);
+  // the lines of its report logged as errors.
+  RunResult Run(const std::string& settings, bool sends, bool log = false) {
+    work_.WriteSettings(settings);
+    RunOptions options{{"127.0.0.1"}, log ? Output::kPipe : Output::kJournal, std::chrono::milliseconds(30000),
+                       {"STATE_DIRECTORY=" + state_.Path()}};
+    if (log) options.environment.push_back("QUORVAL_REPORT=log");
+    const RunResult result = sends ? RunIn(work_, {}, options) : RunProgram(work_, options);
+    EXPECT_EQ(served_ && sends, sends) << result.out;
+    errors_.clear();
+    lines_ = JournalLines(result);
+    for (const std::string& line : lines_) {
+      if (line.rfind(kError, 0) == 0) errors_.push_back(line);
+    }
+    return result;
+  }
+
+  WorkDirectory work_;
+  WorkDirectory state_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(ScheduledJournal, ErrorsAreTheRunsThatFailedAndWarningsAddTheNotes) {
+  const std::string wrong = "username: demo\npassword: wrong\n";
+  const RunResult refused = Run(wrong, true);
+  EXPECT_EQ(errors_, std::vector<std::string>{kError + kSquare + "Server returned \"Incorrect password entered\""});
+  // The first run's note on standard error is a warning.
+  EXPECT_EQ(refused.err.rfind(kWarning, 0), 0U) << refused.err;
+  EXPECT_NE(refused.err.find(": no state in "), std::string::npos) << refused.err;
+
+  Run(wrong, false);
+  ASSERT_EQ(errors_.size(), 1U) << "a run held back after a refusal is an error";
+  EXPECT_EQ(errors_[0].rfind(kError + kSquare + "Nothing sent: the service refused the update (return code ", 0), 0U)
+      << errors_[0];
+
+  Run(kDemo + "[account]\n", true);
+  EXPECT_EQ(errors_, std::vector<std::string>{}) << "an update is no error";
+  const RunResult quiet = Run(kDemo + "[account]\n", false);
+  EXPECT_EQ(errors_, std::vector<std::string>{}) << "nothing to send is no error";
+  ASSERT_EQ(lines_.size(), 6U);
+  EXPECT_EQ(lines_[4].rfind(kInfo + kSquare + "Nothing sent: the address is unchanged", 0), 0U) << lines_[4];
+  // The line that sets nothing is named at every run, as a warning.
+  EXPECT_EQ(quiet.err.rfind(kWarning, 0), 0U) << quiet.err;
+  EXPECT_NE(quiet.err.find("quorval.ini line 3 sets nothing"), std::string::npos) << quiet.err;
+
+  // The logger's form: the run with nothing to send is its one line.
+  const std::string unchanged = lines_[4].substr(kInfo.size() + kSquare.size());
+  const RunResult logged = Run(kDemo + "[account]\n", false, true);
+  EXPECT_EQ(logged.out, kInfo + unchanged + "\n");
+  // A run that sends writes its whole report, as before.
+  std::filesystem::remove(state_.Path() + "/state");
+  const RunResult sent = Run(kDemo, true, true);
+  ASSERT_EQ(lines_.size(), 9U) << sent.out;
+  EXPECT_EQ(lines_[0], kInfo + kBanner);
+  EXPECT_EQ(lines_[8], kInfo + "Done.");
 }
 
 }  // namespace

@@ -83,6 +83,16 @@ class ScheduledRun : public ServiceTest {
     return result;
   }
 
+  // Standard error of a run that found no state in the folder: one line that
+  // says why it sends.
+  static void ExpectFirstRunNote(const RunResult& run, const std::string& folder) {
+    const std::string note = ": no state in " + Named(folder) +
+                             " yet (a new or empty folder): this run sends, and the next ones send only "
+                             "when something changed\n";
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.err.find(note), run.err.size() - note.size()) << run.err;
+  }
+
   StateFile State() const {
     StateFile state;
     EXPECT_TRUE(ReadStateFile(state_.Path() + "/state", state)) << "no state kept";
@@ -110,7 +120,7 @@ TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
   const RunResult first = Sends(kDemoUnix);
   ASSERT_EQ(lines_.size(), 9U) << first.out;
   EXPECT_EQ(Answer(), kBullet + "Server returned \"Updated successfully\"");
-  EXPECT_EQ(first.err, "");
+  ExpectFirstRunNote(first, state_.Path());
   const std::int64_t updated = State().Number("updated");
   const RunResult second = SendsNothing(kDemoUnix);
   ExpectNothingSent("the address is unchanged");
@@ -232,7 +242,7 @@ TEST_F(ScheduledRun, AStateFolderThatIsNotThereIsMade) {
   work_.WriteSettings(kDemoUnix);
   const RunResult first = RunIn(work_, {}, options);
   EXPECT_TRUE(served_);
-  EXPECT_EQ(first.err, "");
+  ExpectFirstRunNote(first, folder);
   struct stat status {};
   ASSERT_EQ(::stat(folder.c_str(), &status), 0) << "no folder made";
   if (!TargetIsWindows()) {

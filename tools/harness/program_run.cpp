@@ -61,6 +61,7 @@ void PrepareChild(const RunOptions& options) {
       ::_exit(125);
     }
   }
+  if (options.unprivileged && ::unshare(CLONE_NEWUSER) != 0) ::_exit(125);
   if (options.output == Output::kTerminal) ::setsid();
 }
 

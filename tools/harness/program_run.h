@@ -56,6 +56,10 @@ struct RunOptions {
   // A host name of the run's own, in a UTS namespace of its own (exit code
   // 125 where none can be made).
   std::optional<std::string> host_name{};
+  // In a user namespace of its own without a mapping: the run keeps its user
+  // but loses every privilege over the files, as a user who is not root has
+  // none (exit code 125 where none can be made).
+  bool unprivileged = false;
 };
 
 RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options);

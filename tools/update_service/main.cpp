@@ -2,7 +2,8 @@
 // trying the client by hand.
 //   quorval-update-service [--address A] [--port P] [--accounts FILE] [--count N] [--echo-as A]
 // Answers N requests (0: until stopped): updates from the accounts file, lines
-// "name:password", and GETs of /ip with the client's address, or with A.
+// "name:password", GETs of /ip with the client's address, or with A, and a
+// health check's GETs of /ping and below, each named on standard error.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "update_query.h"
 #include "update_service.h"
 
 int main(int argc, char** argv) {
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
   for (int served = 0; count == 0 || served < count;) {
     std::string request;
     if (!service.ServeOne(Behaviour{}, accounts, 1000, request)) continue;
+    const std::string ping = PingPath(request);
+    if (!ping.empty()) static_cast<void>(std::fprintf(stderr, "quorval-update-service: ping %s\n", ping.c_str()));
     // One line per request, so that a test can count what reached the service.
     static_cast<void>(std::fprintf(stderr, "quorval-update-service: served request %d\n", ++served));
   }

@@ -51,3 +51,10 @@ bool IsEchoRequest(const std::string& request) {
   const std::string line = request.substr(0, request.find("\r\n"));
   return line.rfind("GET /ip ", 0) == 0;
 }
+
+std::string PingPath(const std::string& request) {
+  const std::string line = request.substr(0, request.find("\r\n"));
+  if (line.rfind("GET /ping", 0) != 0) return "";
+  const std::size_t blank = line.find(' ', 4);
+  return line.substr(4, blank == std::string::npos ? std::string::npos : blank - 4);
+}

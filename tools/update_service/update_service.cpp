@@ -100,6 +100,7 @@ void PlayBehaviour(int fd, const Behaviour& behaviour, const Accounts& accounts,
 
 std::string AnswerFor(const std::string& request, const Accounts& accounts, const std::string& echoed) {
   if (IsEchoRequest(request)) return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + echoed + "\n";
+  if (!PingPath(request).empty()) return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nOK\n";
   const UpdateQuery query = ParseUpdateRequest(request);
   if (!query.is_update) {
     return "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n"

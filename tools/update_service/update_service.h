@@ -40,7 +40,8 @@ struct ServeTimes {
 
 // The service's reply for a request: 200 with the return code in the title;
 // for a GET of /ip, the address echo's 200 with `echoed`, the address it
-// sees; 404 for anything else.
+// sees; for a GET of /ping and below, a health check's 200; 404 for
+// anything else.
 std::string AnswerFor(const std::string& request, const Accounts& accounts,
                       const std::string& echoed = "");
 

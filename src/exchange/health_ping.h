@@ -1,0 +1,38 @@
+// A health check told how each run went: one HTTP/1.0 GET of its path when
+// the run updated or had nothing to send, of the path and "/fail" when it did
+// not, the convention of the common health check services, where the path is
+// the check's id. A check that hears nothing, or hears of a failure, tells the
+// user in its own ways (a mail, a page). The ping carries nothing of the
+// account, the address or the report.
+#pragma once
+
+#include <cstdint>
+
+#include "exchange/address_echo.h"
+
+// Tighter than the update's: the whole ping ends within 16 s, name lookups aside.
+constexpr ConnectOptions kPingConnect{ServerPort, 5000};
+constexpr CaptureBounds kPingCapture{10000, 1000};
+
+// The check's setting, "HOST[/PATH]" read as the echo's is, and the GET for
+// this run's outcome.
+EchoSource PingTarget(const ShortText& setting, bool went_well);
+
+enum class PingOutcome : std::uint8_t {
+  kHeard,         // a 2xx answer
+  kHttps,         // the setting names https, which is not asked
+  kNoConnection,  // the check could not be reached: the reason is in ConnectError
+  kNoAnswer,      // connected, but nothing came back
+  kHttpError,     // an answer whose status is not 2xx
+};
+
+struct PingAnswer {
+  PingOutcome outcome = PingOutcome::kNoAnswer;
+  std::int32_t status = 0;
+};
+
+// What a captured answer says.
+PingAnswer ReadPingAnswer(std::string_view capture);
+
+PingAnswer SendHealthPing(const EchoSource& target, std::string_view version,
+                          const ConnectOptions& options = kPingConnect, const CaptureBounds& bounds = kPingCapture);
