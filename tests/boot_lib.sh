@@ -105,6 +105,16 @@ whole_report() { journal -o cat _PID="$run" SYSLOG_IDENTIFIER=quorval >"$work/re
 start_run() {  # COMMAND...
   run_pids >"$work/runs-before"
   "$@" || fail "$* failed: $(journal -n 20)"
+  collect_run "$@"
+}
+# The same for a run that does not update: the command that starts it fails,
+# as systemctl start does when the unit's run exits with a failure status.
+start_failing_run() {  # COMMAND...
+  run_pids >"$work/runs-before"
+  if "$@" 2>"$work/start.err"; then fail "$* succeeded, though its run did not update"; fi
+  collect_run "$@"
+}
+collect_run() {  # COMMAND...
   wait_for 10 "a new run of $* in the journal" new_run
   [ "$(printf '%s\n' "$run" | wc -l)" -eq 1 ] || fail "$* made more than one run: $run"
   wait_for 10 "the whole report of run $run" whole_report

@@ -159,7 +159,7 @@ class ScheduledJournal : public JournalReport {
     RunOptions options{{"127.0.0.1"}, log ? Output::kPipe : Output::kJournal, std::chrono::milliseconds(30000),
                        {"STATE_DIRECTORY=" + state_.Path()}};
     if (log) options.environment.push_back("QUORVAL_REPORT=log");
-    const RunResult result = sends ? RunIn(work_, {}, options) : RunProgram(work_, options);
+    RunResult result = sends ? RunIn(work_, {}, options) : RunProgram(work_, options);
     EXPECT_EQ(served_ && sends, sends) << result.out;
     errors_.clear();
     lines_ = JournalLines(result);

@@ -77,7 +77,7 @@ class RunOutcome : public ServiceTest {
                         bool reaches, std::string& ping_request) {
     bool pinged = false;
     std::thread serve([&] { pinged = ping_.ServeOne(check, accounts_, 40000, ping_request); });
-    const RunResult result = Run(settings, {}, options, reaches);
+    RunResult result = Run(settings, {}, options, reaches);
     serve.join();
     EXPECT_TRUE(pinged) << "the health check was not asked\n" << result.out << result.err;
     return result;

@@ -10,7 +10,10 @@
 //   reports.txt       the history of the last runs, each behind a line with
 //                     its time and exit code, at most 64 KiB, the oldest
 //                     dropped first; replaced the same way
-// Its exit code is the run's, or 2 when the run could not be started.
+// It asks the run for its status per outcome (QUORVAL_EXIT=status: 0 updated
+// or nothing due, 2 refused, 3 not reached, 4 nothing could be sent), so that
+// the task's last result shows a failure; its exit code is the run's, or 125,
+// which no run gives, when the run could not be started or did not end.
 #include <windows.h>
 
 #include <cstring>
@@ -19,7 +22,7 @@
 
 namespace {
 
-constexpr int kCannotRun = 2;
+constexpr int kCannotRun = 125;
 constexpr DWORD kReportMost = 16384;     // far more than any report
 constexpr DWORD kRunBoundMs = 170000;    // within the task's 3 minutes
 constexpr wchar_t kState[] = L"%LOCALAPPDATA%\\QUORVAL\\state";
@@ -73,6 +76,7 @@ DWORD Run(HANDLE output) {
   const DWORD state_length = ExpandEnvironmentStringsW(kState, state, MAX_PATH);
   if (!ProgramPath(program) || state_length == 0 || state_length > MAX_PATH) return kCannotRun;
   SetEnvironmentVariableW(L"STATE_DIRECTORY", state);
+  SetEnvironmentVariableW(L"QUORVAL_EXIT", L"status");
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
   const HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                    OPEN_EXISTING, 0, nullptr);
