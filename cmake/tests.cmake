@@ -28,11 +28,13 @@ else()
 endif()
 include(GoogleTest)
 
-# The Windows task launcher's history of reports is plain logic, tested on
-# every platform. The state files' own reading (tools/harness/state_file)
+# The Windows task launcher's history of reports, its reports' text and when
+# it notifies are plain logic, tested on every platform. The state files' own reading (tools/harness/state_file)
 # checks the program's from outside it.
 add_executable(quorval_tests ${QUORVAL_UNIT_TESTS} ${QUORVAL_RESOURCES}
   packaging/windows/launcher/report_history.cpp packaging/windows/launcher/report_history_test.cpp
+  packaging/windows/launcher/report_text.cpp packaging/windows/launcher/report_text_test.cpp
+  packaging/windows/launcher/notice_rule.cpp packaging/windows/launcher/notice_rule_test.cpp
   tools/harness/state_file.cpp)
 # The state file of format 1 that the tree keeps, as a literal of the suite's.
 file(READ ${PROJECT_SOURCE_DIR}/src/schedule/testdata/state-1 kept_state HEX)

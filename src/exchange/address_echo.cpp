@@ -100,60 +100,54 @@ bool FindQuad(std::string_view body, Ipv4Address& address) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trimmed(std::string_view text) {
-  std::size_t from = 0;
-  std::size_t to = text.size();
-  while (from < to && IsBlank(text[from])) ++from;
-  while (to > from && IsBlank(text[to - 1])) --to;
-  return Part(text, from, to);
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Drops the scheme from the front, in any case; false when it is not there.
-bool DropScheme(std::string_view& text, std::string_view scheme) {
-  if (text.size() < scheme.size()) return false;
-  for (std::size_t i = 0; i < scheme.size(); ++i) {
-    if (Lower(text[i]) != scheme[i]) return false;
+// Whether the scheme stands at `at`, in any case.
+bool HasScheme(std::string_view text, std::size_t at, std::string_view scheme) {
+  if (text.size() - at < scheme.size()) return false;
+  for (const char c : scheme) {
+    const char given = text[at++];
+    if ((given >= 'A' && given <= 'Z' ? given + 32 : given) != c) return false;
   }
-  text.remove_prefix(scheme.size());
   return true;
 }
 
-// The port after the host's last colon, 1 to 65535, taken off the host; 0
-// when there is none, and the host stays as it is (it then resolves to nothing).
-std::int32_t TakePort(std::string_view& host) {
-  const std::size_t colon = host.rfind(':');
-  if (colon == std::string_view::npos || colon + 1 == host.size() || host.size() - colon > 6) return 0;
+// The port after the host's last colon, 1 to 65535, taken off the host's
+// end; 0 when there is none, and the host stays as it is (it then resolves
+// to nothing).
+std::int32_t TakePort(std::string_view text, std::size_t from, std::size_t& end) {
+  std::size_t colon = end;
+  while (colon > from && IsDigit(text[colon - 1])) --colon;
+  if (colon == end || colon == from || text[colon - 1] != ':' || end - colon > 5) return 0;
   std::int32_t port = 0;
-  for (std::size_t i = colon + 1; i < host.size(); ++i) {
-    if (!IsDigit(host[i])) return 0;
-    port = port * 10 + (host[i] - '0');
-  }
+  for (std::size_t i = colon; i < end; ++i) port = port * 10 + (text[i] - '0');
   if (port < 1 || port > 65535) return 0;
-  host = Part(host, 0, colon);
+  end = colon - 1;
   return port;
 }
 
 }  // namespace
 
 EchoSource ParseEchoSource(const ShortText& setting) {
-  std::string_view rest = Trimmed(setting.View());
+  const std::string_view text = setting.View();
+  std::size_t from = 0;
+  std::size_t to = text.size();
+  while (from < to && IsBlank(text[from])) ++from;
+  while (to > from && IsBlank(text[to - 1])) --to;
   EchoSource source;
-  if (DropScheme(rest, "https://")) {
+  if (HasScheme(text, from, "https://")) {
     source.https = true;
-  } else {
-    DropScheme(rest, "http://");
+    from += 8;
+  } else if (HasScheme(text, from, "http://")) {
+    from += 7;
   }
-  std::size_t end = 0;
-  while (end < rest.size() && rest[end] != '/' && rest[end] != '?' && rest[end] != '#') ++end;
-  std::string_view host = Part(rest, 0, end);
-  std::string_view path = Part(rest, end, rest.size());
-  const std::size_t fragment = path.find('#');
-  if (fragment != std::string_view::npos) path = Part(path, 0, fragment);
-  source.port = TakePort(host);
-  source.host = ShortText(host);
-  source.path = path.empty() || path[0] != '/' ? JoinText("/", path) : ShortText(path);
+  std::size_t end = from;
+  while (end < to && text[end] != '/' && text[end] != '?' && text[end] != '#') ++end;
+  std::size_t host_end = end;
+  source.port = TakePort(text, from, host_end);
+  AppendText(source.host, Part(text, from, host_end));
+  std::size_t path_end = end;
+  while (path_end < to && text[path_end] != '#') ++path_end;
+  if (end == path_end || text[end] != '/') AppendText(source.path, "/");
+  AppendText(source.path, Part(text, end, path_end));
   return source;
 }
 
@@ -172,6 +166,8 @@ EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version)
   Append(request, "\r\n\r\n");
   return request;
 }
+
+ShortText HttpErrorText(std::int32_t status) { return JoinText("HTTP error code ", IntToText(status)); }
 
 std::int32_t AnswerStatus(std::string_view capture) {
   std::size_t end = 0;

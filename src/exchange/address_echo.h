@@ -58,6 +58,12 @@ struct EchoAnswer {
 // of 0 to 255 between dots, not part of a longer run of digits and dots.
 EchoAnswer ReadEchoAnswer(std::string_view capture);
 
+// Why a service named with https:// was not asked.
+inline constexpr std::string_view kHttpsNotSpoken = "https is not spoken: name one that answers over plain http";
+
+// The words for an answer whose status is not the one wanted.
+ShortText HttpErrorText(std::int32_t status);
+
 // The status from bytes 10 to 12 of an answer's first line, as the update's
 // reply is read; 0 for none.
 std::int32_t AnswerStatus(std::string_view capture);

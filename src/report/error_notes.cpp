@@ -77,17 +77,14 @@ void ReportUnreadableSettings(int error) {
 }
 
 void ReportNoStateYet(std::string_view folder, bool damaged) {
-  if (damaged) {
-    WriteNote({"the state in ", folder, " is damaged and is not used: this run sends"});
-  } else {
-    WriteNote({"no state in ", folder,
-               " yet (a new or empty folder): this run sends, and the next ones send only when something "
-               "changed"});
-  }
+  WriteNote({damaged ? "the state in " : "no state in ", folder,
+             damaged ? " is damaged and is not used: this run sends, and the next ones send only when something changed"
+                     : " yet (a new or empty folder): this run sends, and the next ones send only when something changed"});
 }
 
-void ReportPingFailed(const ShortText& host, const ShortText& why) {
-  WriteNote({"the health check at ", host.View(), " was not told of this run (", why.View(), ")"});
+void ReportPingFailed(const ShortText& host, std::string_view why, std::int32_t status) {
+  const ShortText code = status >= 0 ? IntToText(status) : ShortText();
+  WriteNote({"the health check at ", host.View(), " was not told of this run (", why, code.View(), ")"});
 }
 
 void ReportUtf16Settings() {

@@ -1,5 +1,7 @@
 // Lines on standard error: what the user should know though the report stays
-// as it is, one line each, never with the password.
+// as it is, one line each, never with the password. They are the rare path,
+// so each is built for size and kept out of its callers' way (cold): the
+// program has a bound on its size, and a run never waits on a note.
 #pragma once
 
 #include <cstdint>
@@ -9,26 +11,27 @@
 
 // A scheduled run whose state could not be kept in its folder, at a step,
 // with the system's error code (0: no random bytes): the next run sends again.
-void ReportStateNotKept(std::string_view folder, const char* step, int error);
+[[gnu::cold]] void ReportStateNotKept(std::string_view folder, const char* step, int error);
 
 // A scheduled run that found no state to decide on, in a new or empty folder
 // or in a damaged file: it sends, and says why.
-void ReportNoStateYet(std::string_view folder, bool damaged);
+[[gnu::cold]] void ReportNoStateYet(std::string_view folder, bool damaged);
 
-// A health check that could not be told how the run went, and why.
-void ReportPingFailed(const ShortText& host, const ShortText& why);
+// A health check that could not be told how the run went, and why (with the
+// status it answered, when it did).
+[[gnu::cold]] void ReportPingFailed(const ShortText& host, std::string_view why, std::int32_t status = -1);
 
 // An address about to be sent that nobody on the internet can reach.
-void ReportPrivateAddress(const ShortText& address_text);
+[[gnu::cold]] void ReportPrivateAddress(const ShortText& address_text);
 
 // A line of quorval.ini that sets nothing: its number, and the key as written
 // (cut short) when it has a colon. Nothing after the colon is ever named.
-void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon);
+[[gnu::cold]] void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon);
 // After the first lines so named, once, for all the rest.
-void ReportMoreSettingsLines();
+[[gnu::cold]] void ReportMoreSettingsLines();
 // A quorval.ini in UTF-16, which is not read.
-void ReportUtf16Settings();
+[[gnu::cold]] void ReportUtf16Settings();
 // A quorval.ini that is there but cannot be opened, with the system's error code.
-void ReportUnreadableSettings(int error);
+[[gnu::cold]] void ReportUnreadableSettings(int error);
 // A quorval.ini that others than its owner can read, with its permission bits.
-void ReportReadableSettings(unsigned mode);
+[[gnu::cold]] void ReportReadableSettings(unsigned mode);

@@ -10,8 +10,9 @@ struct SourcePlace {
 };
 
 // Writes the error report to standard error and ends the process with exit
-// code 1; the routines registered for process end still run.
-[[noreturn]] void FailRun(std::string_view what, int error_code,
+// code 1; the routines registered for process end still run. The rare path,
+// built for size (cold).
+[[noreturn, gnu::cold]] void FailRun(std::string_view what, int error_code,
                           const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
 // The text of a fault report, kept apart from its writing so that it can be checked.

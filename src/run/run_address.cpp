@@ -14,13 +14,13 @@ RunAddress NotFound(const ShortText& why) { return {false, 0, why}; }
 ShortText EchoFailure(const EchoAnswer& answer) {
   switch (answer.outcome) {
     case EchoOutcome::kHttps:
-      return "https is not spoken: name a service that answers over plain http";
+      return kHttpsNotSpoken;
     case EchoOutcome::kNoConnection:
       return ConnectError;
     case EchoOutcome::kNoAnswer:
       return "no answer";
     case EchoOutcome::kHttpError:
-      return JoinText("HTTP error code ", IntToText(answer.status));
+      return HttpErrorText(answer.status);
     case EchoOutcome::kNoAddress:
       return "no address in the answer";
     case EchoOutcome::kAddress:

@@ -1,23 +1,18 @@
 #include "run/run_end.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
-int ExitStatusOf(RunEnd end, bool per_outcome) {
-  if (!per_outcome) return 0;
-  switch (end) {
-    case RunEnd::kUpdated:
-    case RunEnd::kNothingDue:
-      return 0;
-    case RunEnd::kRefused:
-      return 2;
-    case RunEnd::kNotReached:
-      return 3;
-    case RunEnd::kCannotSend:
-      break;
-  }
-  return 4;
-}
+namespace {
+
+// By RunEnd, in its order.
+constexpr unsigned char kStatusOf[] = {0, 0, 2, 3, 4};
+static_assert(sizeof kStatusOf == static_cast<std::size_t>(RunEnd::kCannotSend) + 1, "a status for every end");
+
+}  // namespace
+
+int ExitStatusOf(RunEnd end, bool per_outcome) { return per_outcome ? kStatusOf[static_cast<int>(end)] : 0; }
 
 bool ExitStatusPerOutcome() {
   const char* asked = std::getenv("QUORVAL_EXIT");

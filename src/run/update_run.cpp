@@ -38,17 +38,8 @@ struct RequestEnd {
 
 // How a request that went out ended, as the run's end.
 RunEnd EndOfRequest(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::kUpdated:
-      return RunEnd::kUpdated;
-    case Outcome::kRefused:
-      return RunEnd::kRefused;
-    case Outcome::kHttpError:
-    case Outcome::kConnectFailed:
-    case Outcome::kNoAnswer:
-      break;
-  }
-  return RunEnd::kNotReached;
+  if (outcome == Outcome::kUpdated) return RunEnd::kUpdated;
+  return outcome == Outcome::kRefused ? RunEnd::kRefused : RunEnd::kNotReached;
 }
 
 void ReportWhereAndWho(Ipv4Address address) {
@@ -201,15 +192,15 @@ void TellHealthCheck(RunEnd end) {
     case PingOutcome::kHeard:
       return;
     case PingOutcome::kHttps:
-      return ReportPingFailed(target.host, "https is not spoken: name a check that answers over plain http");
+      return ReportPingFailed(target.host, kHttpsNotSpoken);
     case PingOutcome::kNoConnection:
-      return ReportPingFailed(target.host, ConnectError);
+      return ReportPingFailed(target.host, ConnectError.View());
     case PingOutcome::kNoAnswer:
       return ReportPingFailed(target.host, "no answer");
     case PingOutcome::kHttpError:
       break;
   }
-  ReportPingFailed(target.host, JoinText("HTTP error code ", IntToText(answer.status)));
+  ReportPingFailed(target.host, "HTTP error code ", answer.status);
 }
 
 }  // namespace

@@ -63,7 +63,16 @@ bool OpenStateFolder(StateFolder& folder) {
   }
   WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), folder.name, StateFolder::kNameMost, nullptr,
                       nullptr);
-  if (GetFileAttributesW(wide) == INVALID_FILE_ATTRIBUTES) MakeFolder(wide, length);
+  DWORD attributes = GetFileAttributesW(wide);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    MakeFolder(wide, length);
+    attributes = GetFileAttributesW(wide);
+  }
+  // A folder that could not be made, or a file in its place, is no folder.
+  if (attributes == INVALID_FILE_ATTRIBUTES) folder.error = static_cast<int>(GetLastError());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    folder.error = ERROR_DIRECTORY;
+  }
   return true;
 }
 

@@ -24,18 +24,21 @@ std::size_t DecimalDigits(unsigned long value) {
   return digits;
 }
 
+std::size_t PutTime(char* out, std::size_t at, const CalendarTime& time) {
+  at = Put(out, at, static_cast<unsigned long>(time.year), 4);
+  at = Put(out, Put(out, at, "-"), static_cast<unsigned long>(time.month), 2);
+  at = Put(out, Put(out, at, "-"), static_cast<unsigned long>(time.day), 2);
+  at = Put(out, Put(out, at, " "), static_cast<unsigned long>(time.hour), 2);
+  at = Put(out, Put(out, at, ":"), static_cast<unsigned long>(time.minute), 2);
+  return Put(out, Put(out, at, ":"), static_cast<unsigned long>(time.second), 2);
+}
+
 }  // namespace
 
-std::size_t RunHeading(char* out, int year, int month, int day, int hour, int minute, int second,
-                       unsigned long exit_code) {
-  std::size_t at = Put(out, 0, kHeading);
-  at = Put(out, at, static_cast<unsigned long>(year), 4);
-  at = Put(out, Put(out, at, "-"), static_cast<unsigned long>(month), 2);
-  at = Put(out, Put(out, at, "-"), static_cast<unsigned long>(day), 2);
-  at = Put(out, Put(out, at, " "), static_cast<unsigned long>(hour), 2);
-  at = Put(out, Put(out, at, ":"), static_cast<unsigned long>(minute), 2);
-  at = Put(out, Put(out, at, ":"), static_cast<unsigned long>(second), 2);
-  at = Put(out, at, " UTC, exit code ");
+std::size_t RunHeading(char* out, const CalendarTime& local, const CalendarTime& utc, unsigned long exit_code) {
+  std::size_t at = PutTime(out, Put(out, 0, kHeading), local);
+  at = PutTime(out, Put(out, at, " ("), utc);
+  at = Put(out, at, " UTC), exit code ");
   at = Put(out, at, exit_code, static_cast<int>(DecimalDigits(exit_code)));
   return Put(out, at, "\r\n");
 }

@@ -7,13 +7,18 @@
 namespace {
 
 std::string Heading(int minute, unsigned long code) {
-  char line[64];
-  return std::string(line, RunHeading(line, 2026, 12, 24, 10, minute, 7, code));
+  char line[kHeadingMost];
+  return std::string(line, RunHeading(line, {2026, 12, 24, 11, minute, 7}, {2026, 12, 24, 10, minute, 7}, code));
 }
 
-TEST(ReportHistory, EachRunHasAHeadingWithItsTimeAndExitCode) {
-  EXPECT_EQ(Heading(5, 0), "--- 2026-12-24 10:05:07 UTC, exit code 0\r\n");
-  EXPECT_EQ(Heading(59, 4294967295UL), "--- 2026-12-24 10:59:07 UTC, exit code 4294967295\r\n");
+TEST(ReportHistory, EachRunHasAHeadingWithItsLocalAndUtcTimesAndExitCode) {
+  EXPECT_EQ(Heading(5, 0), "--- 2026-12-24 11:05:07 (2026-12-24 10:05:07 UTC), exit code 0\r\n");
+  const std::string widest = Heading(59, 4294967295UL);
+  EXPECT_EQ(widest, "--- 2026-12-24 11:59:07 (2026-12-24 10:59:07 UTC), exit code 4294967295\r\n");
+  EXPECT_LE(widest.size(), kHeadingMost);
+  char line[kHeadingMost];
+  EXPECT_EQ(std::string(line, RunHeading(line, {2027, 1, 1, 0, 30, 0}, {2026, 12, 31, 23, 30, 0}, 2)),
+            "--- 2027-01-01 00:30:00 (2026-12-31 23:30:00 UTC), exit code 2\r\n");
 }
 
 TEST(ReportHistory, TheOldestRunsAreDroppedFirstAndWhole) {

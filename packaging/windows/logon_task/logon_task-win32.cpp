@@ -26,6 +26,7 @@ constexpr wchar_t kUserMark[] = L"@USER@";
 constexpr const wchar_t* kRunFiles[] = {
     L"%LOCALAPPDATA%\\QUORVAL\\last-report.txt",   L"%LOCALAPPDATA%\\QUORVAL\\last-report.txt.new",
     L"%LOCALAPPDATA%\\QUORVAL\\reports.txt",       L"%LOCALAPPDATA%\\QUORVAL\\reports.txt.new",
+    L"%LOCALAPPDATA%\\QUORVAL\\last-notice",       L"%LOCALAPPDATA%\\QUORVAL\\last-notice.new",
     L"%LOCALAPPDATA%\\QUORVAL\\state\\state",      L"%LOCALAPPDATA%\\QUORVAL\\state\\state.new",
     L"%LOCALAPPDATA%\\QUORVAL\\state\\salt",       L"%LOCALAPPDATA%\\QUORVAL\\state\\salt.new",
 };

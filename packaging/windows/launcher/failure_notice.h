@@ -1,0 +1,16 @@
+// The notification of a failed run: a balloon of the notification area's
+// icon, which Windows 10 and 11 show as a toast, with the reason and where
+// the report is. A click on it, or on the icon, opens the report in the
+// program that opens .txt files (Notepad). The icon stays for `show_ms`, or
+// until the click, then goes.
+#pragma once
+
+#include <windows.h>
+
+// False when the system took no notification (no notification area, as in a
+// session without a desktop).
+bool ShowFailureNotice(const wchar_t* title, const wchar_t* text, const wchar_t* report, DWORD show_ms);
+
+// Opens the report as the click does; before the first run, a message says
+// that no run has ended yet.
+void OpenReport(const wchar_t* report);
