@@ -278,6 +278,13 @@ int main(int argc, char** argv) {
   std::ofstream(checkip.directory + "/quorval.ini", std::ios::binary)
       << "username: demo\r\npassword: demo-password\r\ncheckip: 127.0.0.1/ip\r\n";
   contenders.push_back(checkip);
+  // A run that tells a health check of its outcome after the update: two exchanges too.
+  Contender ping{"ping", {program, "127.0.0.1"}, {}};
+  ping.directory = directory + "/ping";
+  if (::mkdir(ping.directory.c_str(), 0700) != 0) return 1;
+  std::ofstream(ping.directory + "/quorval.ini", std::ios::binary)
+      << "username: demo\r\npassword: demo-password\r\nping: 127.0.0.1/ping/bench\r\n";
+  contenders.push_back(ping);
   Contender sending{"sending", {}, {}};
   Contender skipping{"skipping", {}, {}};
   if (!PrepareStates(program, directory, sending, skipping)) {
@@ -340,6 +347,7 @@ int main(int argc, char** argv) {
   }
   if (const Summary* linked = summary_of("static")) ratio("static/quorval", *linked, summaries[0]);
   if (const Summary* echoed = summary_of("checkip")) ratio("checkip/quorval", *echoed, summaries[0]);
+  if (const Summary* pinged = summary_of("ping")) ratio("ping/quorval", *pinged, summaries[0]);
   const Summary& sends = summaries[summaries.size() - 2];
   const Summary& skips = summaries.back();
   ratio("skipping/quorval", skips, summaries[0]);

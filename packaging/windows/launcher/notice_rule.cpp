@@ -2,11 +2,12 @@
 
 namespace {
 
-// A decimal number up to `stop`, at most 19 digits; false for anything else.
+// A decimal number up to `stop`, at most 18 digits, which 64 bits always
+// hold; false for anything else.
 bool ReadNumber(std::string_view text, std::size_t& at, char stop, std::int64_t& number) {
   const std::size_t start = at;
   number = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 19) {
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 18) {
     number = number * 10 + (text[at] - '0');
     ++at;
   }
