@@ -30,8 +30,10 @@ TEST(MonotonicClock, TheTimeLeftRoundsUpToWholeMilliseconds) {
 }
 
 TEST(MonotonicClock, RunsForwardWithTheSystemsOwn) {
-  const std::int64_t first = MonotonicMicroseconds();
+  // The system's clock brackets the program's: a busy machine (an emulator
+  // under load) may stall between any two readings.
   const auto start = std::chrono::steady_clock::now();
+  const std::int64_t first = MonotonicMicroseconds();
   Pause(20);
   const std::int64_t second = MonotonicMicroseconds();
   const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
