@@ -26,6 +26,7 @@ set(QUORVAL_SHARED_SOURCES
   src/settings/server_host.cpp
   src/settings/settings.cpp
   src/run/run_address.cpp
+  src/run/options.cpp
   src/run/run_end.cpp
   src/run/update_run.cpp
 )

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::int32_t kStatusOk = 200;
-constexpr std::int32_t kHttpPort = 80;
 
 void Append(EchoRequest& request, std::string_view piece) {
   std::copy_n(piece.data(), piece.size(), request.bytes + request.length);
@@ -84,16 +83,24 @@ bool ReadQuad(std::string_view run, Ipv4Address& address) {
   return true;
 }
 
+// The first dotted quad of the text a reader sees: what stands inside a
+// page's tags (<meta content="2.4.1.0">) is not read, and a quad may end a
+// sentence with its full stop.
 bool FindQuad(std::string_view body, Ipv4Address& address) {
   std::size_t at = 0;
   while (at < body.size()) {
+    if (body[at] == '<') {
+      while (at < body.size() && body[at] != '>') ++at;
+      continue;
+    }
     if (!IsDigit(body[at]) && body[at] != '.') {
       ++at;
       continue;
     }
     const std::size_t start = at;
     while (at < body.size() && (IsDigit(body[at]) || body[at] == '.')) ++at;
-    if (ReadQuad(Part(body, start, at), address)) return true;
+    const std::size_t end = at - start > 1 && body[at - 1] == '.' ? at - 1 : at;
+    if (ReadQuad(Part(body, start, end), address)) return true;
   }
   return false;
 }
@@ -110,18 +117,15 @@ bool HasScheme(std::string_view text, std::size_t at, std::string_view scheme) {
   return true;
 }
 
-// The port after the host's last colon, 1 to 65535, taken off the host's
-// end; 0 when there is none, and the host stays as it is (it then resolves
-// to nothing).
-std::int32_t TakePort(std::string_view text, std::size_t from, std::size_t& end) {
+// A port after the host's last colon, taken off the host's end: true for
+// none or for 80, false for any other (the host then stays as it is).
+bool TakePort(std::string_view text, std::size_t from, std::size_t& end) {
   std::size_t colon = end;
   while (colon > from && IsDigit(text[colon - 1])) --colon;
-  if (colon == end || colon == from || text[colon - 1] != ':' || end - colon > 5) return 0;
-  std::int32_t port = 0;
-  for (std::size_t i = colon; i < end; ++i) port = port * 10 + (text[i] - '0');
-  if (port < 1 || port > 65535) return 0;
-  end = colon - 1;
-  return port;
+  if (colon == from || text[colon - 1] != ':') return true;
+  const bool http = Part(text, colon, end) == "80";
+  if (http) end = colon - 1;
+  return http;
 }
 
 }  // namespace
@@ -134,7 +138,7 @@ EchoSource ParseEchoSource(const ShortText& setting) {
   while (to > from && IsBlank(text[to - 1])) --to;
   EchoSource source;
   if (HasScheme(text, from, "https://")) {
-    source.https = true;
+    source.not_plain_http = true;
     from += 8;
   } else if (HasScheme(text, from, "http://")) {
     from += 7;
@@ -142,7 +146,7 @@ EchoSource ParseEchoSource(const ShortText& setting) {
   std::size_t end = from;
   while (end < to && text[end] != '/' && text[end] != '?' && text[end] != '#') ++end;
   std::size_t host_end = end;
-  source.port = TakePort(text, from, host_end);
+  if (!TakePort(text, from, host_end)) source.not_plain_http = true;
   AppendText(source.host, Part(text, from, host_end));
   std::size_t path_end = end;
   while (path_end < to && text[path_end] != '#') ++path_end;
@@ -157,10 +161,6 @@ EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version)
   AppendPath(request, source.path.View());
   Append(request, " HTTP/1.0\r\nHost: ");
   AppendPath(request, source.host.View());
-  if (source.port != 0 && source.port != kHttpPort) {
-    Append(request, ":");
-    Append(request, IntToText(source.port).View());
-  }
   Append(request, "\r\nUser-Agent: quorval/");
   Append(request, Part(version, 0, std::min<std::size_t>(version.size(), 16)));
   Append(request, "\r\n\r\n");
@@ -188,10 +188,8 @@ EchoAnswer ReadEchoAnswer(std::string_view capture) {
 
 std::int32_t GetOverHttp(const EchoSource& source, std::string_view version, const ConnectOptions& options,
                          const CaptureBounds& bounds, unsigned char (&answer)[kAnswerCapacity]) {
-  ConnectOptions connect = options;
-  if (source.port != 0) connect.port = source.port;
   std::int32_t length = -1;
-  if (ConnectToServer(source.host, connect)) {
+  if (ConnectToServer(source.host, options)) {
     length = ExchangeOnConnection(BuildEchoRequest(source, version).View(), answer, kAnswerCapacity, bounds);
   }
   // The update makes a connection of its own.
@@ -203,8 +201,8 @@ std::int32_t GetOverHttp(const EchoSource& source, std::string_view version, con
 EchoAnswer AskAddressEcho(const EchoSource& source, std::string_view version,
                           const ConnectOptions& options, const CaptureBounds& bounds) {
   EchoAnswer answer;
-  if (source.https) {
-    answer.outcome = EchoOutcome::kHttps;
+  if (source.not_plain_http) {
+    answer.outcome = EchoOutcome::kNotPlainHttp;
     return answer;
   }
   unsigned char captured[kAnswerCapacity];

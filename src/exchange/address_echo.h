@@ -14,14 +14,14 @@
 
 // The setting "HOST[/PATH]": the host, and the path with its leading slash
 // ("/" when none is given). It is read as people paste it: blanks around it,
-// a scheme in front ("http://" passed over; "https://", which the program
-// does not speak, marked), a port after the host (":80"), a query or a
-// fragment without a path ("host?format=text").
+// "http://" in front and ":80" after the host passed over, a query or a
+// fragment without a path ("host?format=text"). The program asks over plain
+// HTTP on port 80 alone: a setting that names https or another port is
+// marked, and never asked.
 struct EchoSource {
   ShortText host;
   ShortText path;
-  std::int32_t port = 0;  // 0: none named, the connection's own
-  bool https = false;
+  bool not_plain_http = false;
 };
 EchoSource ParseEchoSource(const ShortText& setting);
 
@@ -39,7 +39,7 @@ EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version)
 
 enum class EchoOutcome : std::uint8_t {
   kAddress,       // the answer gave an address
-  kHttps,         // the setting names https, which is not asked
+  kNotPlainHttp,  // the setting names https or another port than 80: not asked
   kNoConnection,  // the service could not be reached: the reason is in ConnectError
   kNoAnswer,      // connected, but nothing came back
   kHttpError,     // an answer whose status is not 200
@@ -54,12 +54,13 @@ struct EchoAnswer {
 
 // Reads a captured answer: the status from bytes 10 to 12 of its first line,
 // as the update's reply is read; only 200 counts. The address is the first
-// dotted quad of the body (after the first empty line): four decimal numbers
-// of 0 to 255 between dots, not part of a longer run of digits and dots.
+// dotted quad of the body (after the first empty line) outside its tags: four
+// decimal numbers of 0 to 255 between dots, not part of a longer run of
+// digits and dots but for one full stop after it.
 EchoAnswer ReadEchoAnswer(std::string_view capture);
 
-// Why a service named with https:// was not asked.
-inline constexpr std::string_view kHttpsNotSpoken = "https is not spoken: name one that answers over plain http";
+// Why a setting that names https or another port is not asked, after its key.
+inline constexpr std::string_view kPlainHttpOnly = ": asks over plain HTTP on port 80; ";
 
 // The words for an answer whose status is not the one wanted.
 ShortText HttpErrorText(std::int32_t status);
@@ -70,8 +71,7 @@ std::int32_t AnswerStatus(std::string_view capture);
 
 constexpr int kAnswerCapacity = 5120;
 
-// One GET over HTTP/1.0: connects to the host on the source's port (else the
-// options'), sends the request, captures at most kAnswerCapacity bytes within
+// One GET over HTTP/1.0: connects to the host on the options' port, sends the request, captures at most kAnswerCapacity bytes within
 // the bounds and closes the connection. The bytes captured, or -1 when no
 // connection stood (the reason is in ConnectError).
 std::int32_t GetOverHttp(const EchoSource& source, std::string_view version, const ConnectOptions& options,

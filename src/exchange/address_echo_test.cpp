@@ -27,42 +27,37 @@ TEST(EchoSource, TheHostAndThePathWithItsSlash) {
     const EchoSource source = ParseEchoSource(c.setting);
     EXPECT_EQ(source.host.View(), c.host) << c.setting;
     EXPECT_EQ(source.path.View(), c.path) << c.setting;
-    EXPECT_EQ(source.port, 0) << c.setting;
-    EXPECT_FALSE(source.https) << c.setting;
+    EXPECT_FALSE(source.not_plain_http) << c.setting;
   }
 }
 
 // The forms people paste from a browser's address bar or a service's page.
-TEST(EchoSource, PastedFormsAreReadAsTheirHostPathAndPort) {
+TEST(EchoSource, PastedFormsAreReadAsTheirHostAndPath) {
   struct Case {
     const char* setting;
     const char* host;
     const char* path;
-    std::int32_t port;
-    bool https;
+    bool not_plain_http;
   };
   const Case cases[] = {
-      {"http://checkip.example", "checkip.example", "/", 0, false},
-      {"HTTP://checkip.example/ip", "checkip.example", "/ip", 0, false},
-      {"checkip.example:80", "checkip.example", "/", 80, false},
-      {"checkip.example:8080/ip", "checkip.example", "/ip", 8080, false},
-      {"checkip.example?format=json", "checkip.example", "/?format=json", 0, false},
-      {"checkip.example/ip#top", "checkip.example", "/ip", 0, false},
-      {"  checkip.example/ip \t", "checkip.example", "/ip", 0, false},
-      {"https://checkip.example/ip", "checkip.example", "/ip", 0, true},
-      {"checkip.example:99999", "checkip.example:99999", "/", 0, false},  // no port: resolves to nothing
-      {"checkip.example:", "checkip.example:", "/", 0, false},
+      {"http://checkip.example", "checkip.example", "/", false},
+      {"HTTP://checkip.example/ip", "checkip.example", "/ip", false},
+      {"checkip.example:80", "checkip.example", "/", false},
+      {"checkip.example:80/ip", "checkip.example", "/ip", false},
+      {"checkip.example?format=json", "checkip.example", "/?format=json", false},
+      {"checkip.example/ip#top", "checkip.example", "/ip", false},
+      {"  checkip.example/ip \t", "checkip.example", "/ip", false},
+      {"https://checkip.example/ip", "checkip.example", "/ip", true},
+      {"checkip.example:8080/ip", "checkip.example:8080", "/ip", true},
+      {"checkip.example:443", "checkip.example:443", "/", true},
+      {"checkip.example:", "checkip.example:", "/", true},
   };
   for (const Case& c : cases) {
     const EchoSource source = ParseEchoSource(c.setting);
     EXPECT_EQ(source.host.View(), c.host) << c.setting;
     EXPECT_EQ(source.path.View(), c.path) << c.setting;
-    EXPECT_EQ(source.port, c.port) << c.setting;
-    EXPECT_EQ(source.https, c.https) << c.setting;
+    EXPECT_EQ(source.not_plain_http, c.not_plain_http) << c.setting;
   }
-  // A port other than 80 is named in the Host line, as HTTP wants it.
-  EXPECT_EQ(BuildEchoRequest(ParseEchoSource("echo.example:8080/ip"), "0.01").View(),
-            "GET /ip HTTP/1.0\r\nHost: echo.example:8080\r\nUser-Agent: quorval/0.01\r\n\r\n");
 }
 
 TEST(EchoRequest, NamesTheHostAndTheProgramAndNothingElse) {
@@ -110,7 +105,13 @@ TEST(EchoAnswerReading, OnlyA200WithADottedQuadInItsBodyGivesAnAddress) {
       {"five numbers", kOk + "1.2.3.4.5", O::kNoAddress, 200, ""},
       {"three numbers", kOk + "1.2.3", O::kNoAddress, 200, ""},
       {"a dot in front", kOk + ".1.2.3.4", O::kNoAddress, 200, ""},
-      {"a dot behind", kOk + "1.2.3.4.", O::kNoAddress, 200, ""},
+      {"a sentence's full stop", kOk + "Your IP is 203.0.113.62.", O::kAddress, 200, "203.0.113.62"},
+      {"a full stop, then a line end", kOk + "1.2.3.4.\r\n", O::kAddress, 200, "1.2.3.4"},
+      {"two dots behind", kOk + "1.2.3.4..", O::kNoAddress, 200, ""},
+      {"a version in a tag first", kOk + "<meta name=\"version\" content=\"2.4.1.0\"><p>203.0.113.7</p>",
+       O::kAddress, 200, "203.0.113.7"},
+      {"a tag that never closes", kOk + "<p title=\"1.2.3.4", O::kNoAddress, 200, ""},
+      {"a comparison is no tag's end", kOk + "a > 1.2.3.4", O::kAddress, 200, "1.2.3.4"},
       {"two dots", kOk + "1.2..3.4", O::kNoAddress, 200, ""},
       {"a sign is no digit", kOk + "-1.2.3.4", O::kAddress, 200, "1.2.3.4"},
       {"not found", "HTTP/1.0 404 Not Found\r\n\r\n203.0.113.7", O::kHttpError, 404, ""},

@@ -19,7 +19,7 @@ PingAnswer ReadPingAnswer(std::string_view capture) {
 
 PingAnswer SendHealthPing(const EchoSource& target, std::string_view version, const ConnectOptions& options,
                           const CaptureBounds& bounds) {
-  if (target.https) return {PingOutcome::kHttps, 0};
+  if (target.not_plain_http) return {PingOutcome::kNotPlainHttp, 0};
   unsigned char captured[kAnswerCapacity];
   const std::int32_t length = GetOverHttp(target, version, options, bounds, captured);
   if (length < 0) return {PingOutcome::kNoConnection, 0};

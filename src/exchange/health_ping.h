@@ -20,7 +20,7 @@ EchoSource PingTarget(const ShortText& setting, bool went_well);
 
 enum class PingOutcome : std::uint8_t {
   kHeard,         // a 2xx answer
-  kHttps,         // the setting names https, which is not asked
+  kNotPlainHttp,  // the setting names https or another port than 80: not asked
   kNoConnection,  // the check could not be reached: the reason is in ConnectError
   kNoAnswer,      // connected, but nothing came back
   kHttpError,     // an answer whose status is not 2xx

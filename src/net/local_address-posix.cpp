@@ -47,6 +47,15 @@ bool MayBeTheMachines(int fd, const ifreq& entry) {
          (flags.ifr_flags & IFF_LOOPBACK) == 0;
 }
 
+// Up, and with a carrier (its cable in, its peer up): an interface set down
+// keeps its address, which then reaches no one.
+bool IsUpWithCarrier(int fd, const char* name) {
+  ifreq flags{};
+  std::strncpy(flags.ifr_name, name, IFNAMSIZ - 1);
+  constexpr int kUpAndRunning = IFF_UP | IFF_RUNNING;
+  return ::ioctl(fd, SIOCGIFFLAGS, &flags) == 0 && (flags.ifr_flags & kUpAndRunning) == kUpAndRunning;
+}
+
 // A socket for the ioctls, closed with the object.
 class IoctlSocket {
  public:
@@ -82,6 +91,7 @@ InterfaceFinding InterfaceAddress(const ShortText& name, Ipv4Address& address) {
     return InterfaceFinding::kNoInterface;
   }
   const IoctlSocket socket;
+  if (socket.Fd() >= 0 && !IsUpWithCarrier(socket.Fd(), wanted.c_str())) return InterfaceFinding::kDown;
   InterfaceAddresses table;
   if (socket.Fd() < 0 || !ListAddresses(socket.Fd(), table)) return InterfaceFinding::kNoIpv4Address;
   for (int i = 0; i < table.count; ++i) {

@@ -65,6 +65,11 @@ InterfaceFinding InterfaceAddress(const ShortText& name, Ipv4Address& address) {
   for (const IP_ADAPTER_ADDRESSES* adapter = adapters; adapter != nullptr; adapter = adapter->Next) {
     if (adapter->FriendlyName == nullptr || !SameName(adapter->FriendlyName, wanted)) continue;
     finding = InterfaceFinding::kNoIpv4Address;
+    // A cable out, or an adapter switched off: its address reaches no one.
+    if (adapter->OperStatus != IfOperStatusUp) {
+      finding = InterfaceFinding::kDown;
+      break;
+    }
     for (const IP_ADAPTER_UNICAST_ADDRESS* unicast = adapter->FirstUnicastAddress; unicast != nullptr;
          unicast = unicast->Next) {
       const SOCKADDR* socket_address = unicast->Address.lpSockaddr;

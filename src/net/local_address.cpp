@@ -52,11 +52,21 @@ bool IsNoNetworkAddress(Ipv4Address address) {
   return first == 0 || first == 127;
 }
 
+bool IsCarrierNatAddress(Ipv4Address address) {
+  const auto [first, second] = LeadingOctets(address);
+  return first == 100 && (second & 0xC0U) == 64;
+}
+
+bool IsUsableByNoOne(Ipv4Address address) {
+  const auto [first, second] = LeadingOctets(address);
+  return IsCarrierNatAddress(address) || (first == 169 && second == 254) || (first == 198 && (second & 0xFEU) == 18) ||
+         first >= 224;
+}
+
 bool IsPublicAddress(Ipv4Address address) {
   const auto [first, second] = LeadingOctets(address);
-  return !IsNoNetworkAddress(address) && first != 10 && !(first == 172 && (second & 0xF0U) == 16) &&
-         !(first == 192 && second == 168) && !(first == 100 && (second & 0xC0U) == 64) &&
-         !(first == 169 && second == 254);
+  return !IsNoNetworkAddress(address) && !IsUsableByNoOne(address) && first != 10 &&
+         !(first == 172 && (second & 0xF0U) == 16) && !(first == 192 && second == 168);
 }
 
 ShortText AddressToText(Ipv4Address address) {

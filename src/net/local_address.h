@@ -20,6 +20,7 @@ enum class InterfaceFinding : std::uint8_t {
   kAddress,        // the interface and its first IPv4 address
   kNoInterface,    // no interface of that name
   kNoIpv4Address,  // the interface, without an IPv4 address
+  kDown,           // the interface, not up or without a carrier: its address reaches no one
 };
 
 // The index rules on a given list: the index text read as a number (0 when it

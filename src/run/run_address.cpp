@@ -13,10 +13,11 @@ RunAddress NotFound(const ShortText& why) { return {false, 0, why}; }
 // The reason an echo answer gave no address to send.
 ShortText EchoFailure(const EchoAnswer& answer) {
   switch (answer.outcome) {
-    case EchoOutcome::kHttps:
-      return kHttpsNotSpoken;
+    case EchoOutcome::kNotPlainHttp:  // told before it is asked
     case EchoOutcome::kNoConnection:
-      return ConnectError;
+      // The socket layer's words for a name that does not resolve name no name.
+      return FindText("Unable to get hostname (", ConnectError) == 1 ? ShortText("its name does not resolve")
+                                                                     : ConnectError;
     case EchoOutcome::kNoAnswer:
       return "no answer";
     case EchoOutcome::kHttpError:
@@ -27,11 +28,13 @@ ShortText EchoFailure(const EchoAnswer& answer) {
       break;
   }
   // The service sees the public side: anything else is an answer of the wrong kind.
-  return JoinText("a private address: ", AddressToText(answer.address));
+  return JoinText(IsUsableByNoOne(answer.address) ? "an address no one can reach: " : "a private address: ",
+                  AddressToText(answer.address));
 }
 
 RunAddress FromEcho(std::string_view version) {
   const EchoSource source = ParseEchoSource(AddressEcho);
+  if (source.not_plain_http) return NotFound(JoinText("checkip", kPlainHttpOnly, AddressEcho, " cannot be used"));
   const EchoAnswer answer = AskAddressEcho(source, version);
   if (answer.outcome == EchoOutcome::kAddress && IsPublicAddress(answer.address)) {
     return Found(answer.address);
@@ -40,13 +43,29 @@ RunAddress FromEcho(std::string_view version) {
       JoinText("the address could not be learned from ", source.host, " (", EchoFailure(answer), ")"));
 }
 
+// An interface's address that no one could use is not sent; a private
+// network's is, with its note, since a name for a machine on a LAN is of use.
+RunAddress Usable(Ipv4Address address) {
+  if (IsCarrierNatAddress(address)) {
+    return NotFound(JoinText("the interface ", InterfaceName, " has a carrier-NAT address (", AddressToText(address),
+                             "); set checkip: to send the public one"));
+  }
+  if (IsUsableByNoOne(address)) {
+    return NotFound(JoinText("the interface ", InterfaceName, " has an address no one can reach (",
+                             AddressToText(address), ")"));
+  }
+  return Found(address);
+}
+
 RunAddress FromInterface() {
   Ipv4Address address = 0;
   switch (InterfaceAddress(InterfaceName, address)) {
     case InterfaceFinding::kAddress:
-      return Found(address);
+      return Usable(address);
     case InterfaceFinding::kNoIpv4Address:
       return NotFound(JoinText("the interface ", InterfaceName, " has no IPv4 address"));
+    case InterfaceFinding::kDown:
+      return NotFound(JoinText("the interface ", InterfaceName, " is down"));
     case InterfaceFinding::kNoInterface:
       break;
   }

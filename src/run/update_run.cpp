@@ -14,6 +14,7 @@
 #include "net/socket_layer.h"
 #include "schedule/scheduled_run.h"
 #include "exchange/health_ping.h"
+#include "run/options.h"
 #include "run/run_end.h"
 #include "text/text_number.h"
 
@@ -23,6 +24,7 @@ std::int32_t StatusCode = 0;
 namespace {
 
 constexpr std::string_view kVersion = "0.01";
+constexpr std::string_view kBanner = "QUORVAL v0.01 - Copyright (c) 2026 the QUORVAL authors";
 
 // How the run ended, and whether its report stood as its one line (a quiet
 // run in the logger's form, report.h), which no "Done." follows.
@@ -161,8 +163,6 @@ RequestEnd ContactAndReport(Ipv4Address address) {
 
 // The run itself, once the banner stands; `scheduled` is null at a console.
 RunOutcome SendIfDue(ScheduledRun* scheduled) {
-  ShortText argument;
-  if (CommandLineArgument(argument)) ServerHost = argument;
   const SettingsFound settings = LoadSettings();
   StartNetwork();
   // Without an account to send, a scheduled run asks no echo service either.
@@ -191,8 +191,8 @@ void TellHealthCheck(RunEnd end) {
   switch (answer.outcome) {
     case PingOutcome::kHeard:
       return;
-    case PingOutcome::kHttps:
-      return ReportPingFailed(target.host, kHttpsNotSpoken);
+    case PingOutcome::kNotPlainHttp:
+      return ReportPingFailed(target.host, JoinText("ping", kPlainHttpOnly, HealthPing, " cannot be used").View());
     case PingOutcome::kNoConnection:
       return ReportPingFailed(target.host, ConnectError.View());
     case PingOutcome::kNoAnswer:
@@ -206,8 +206,13 @@ void TellHealthCheck(RunEnd end) {
 }  // namespace
 
 int UpdateRun() {
+  ShortText argument;
+  if (CommandLineArgument(argument)) {
+    if (IsOption(argument)) return AnswerOption(argument, kBanner);
+    ServerHost = argument;
+  }
   HoldOpeningLines();
-  PrintLine({"QUORVAL v", kVersion, " - Copyright (c) 2026 the QUORVAL authors"});
+  PrintLine({kBanner});
   PrintLine({});
   // All a scheduled run knows, for the whole run: its folder, its state and
   // the decision.

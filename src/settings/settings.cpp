@@ -159,6 +159,11 @@ SettingsLine ApplySettingsLine(const ShortText& line) {
                                                            : nullptr;
   if (setting != nullptr) {
     *setting = value;
+    // The keys the program added take their values as pasted, blanks after
+    // them dropped; the others keep every byte, as they always have.
+    if (setting == &InterfaceName || setting == &AddressEcho || setting == &HealthPing) {
+      while (setting->Length() > 0 && IsBlank(setting->At(setting->Length()))) CutText(*setting, setting->Length(), 1);
+    }
     return SettingsLine::kSet;
   }
   return SetsNothingAndSaysSo(line) ? SettingsLine::kPassedOver : SettingsLine::kUnknownKey;

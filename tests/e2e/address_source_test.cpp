@@ -2,6 +2,7 @@
 // ("checkip", here on 127.0.0.2 port 80 beside the update service on
 // 127.0.0.1), an interface by its name ("iface"), or the machine's list by
 // position. An address that cannot be learned means nothing is sent.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -152,11 +153,57 @@ TEST_F(AddressSource, AnAddressThatCannotBeLearnedSendsNothing) {
     ExpectNothingSent(learned + c.reason);
     EXPECT_EQ(result.err, "") << c.what;
   }
-  // A name no one resolves is named as the update's would be.
+  // A name no one resolves is named as such.
   const RunResult unresolved = SendsNothing({}, kDemo + "checkip: no-such-host.invalid/ip\r\n");
   ASSERT_EQ(lines_.size(), 6U) << unresolved.out;
-  EXPECT_EQ(lines_[4].rfind(kBullet + "Nothing sent: " + learned + "no-such-host.invalid (Unable to get hostname (", 0), 0U)
-      << lines_[4];
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: " + learned + "no-such-host.invalid (its name does not resolve)");
+}
+
+// Answers as echo services give them, read as a person reads them.
+TEST_F(AddressSource, TheEchosAnswerIsReadAsItsReaderSeesIt) {
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string address;  // "" when nothing is sent
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a version in a tag before it", "<meta name=\"version\" content=\"2.4.1.0\"><p>203.0.113.9</p>",
+       "203.0.113.9", ""},
+      {"a sentence's full stop", "Your IP is 203.0.113.62.", "203.0.113.62", ""},
+      {"multicast", "224.0.0.1", "", "an address no one can reach: 224.0.0.1"},
+      {"the broadcast address", "255.255.255.255", "", "an address no one can reach: 255.255.255.255"},
+      {"a benchmarking address", "198.18.0.1", "", "an address no one can reach: 198.18.0.1"},
+      {"a private address", "192.168.1.20", "", "a private address: 192.168.1.20"},
+  };
+  for (const Case& c : cases) {
+    const Behaviour echo = Canned({{0, kPlainOk + c.body}});
+    const std::string settings = kDemo + "checkip: 127.0.0.2/ip\r\n";
+    if (c.address.empty()) {
+      SendsNothing(echo, settings);
+      ExpectNothingSent("the address could not be learned from 127.0.0.2 (" + c.why + ")");
+    } else {
+      Sends(echo, settings);
+      EXPECT_EQ(ReportedAddress(), c.address) << c.what;
+    }
+  }
+}
+
+// The value as people paste it from a browser or a service's page.
+TEST_F(AddressSource, PastedEchoSettingsAreTakenAsMeant) {
+  for (const char* pasted : {"http://127.0.0.2/ip", "127.0.0.2:80/ip", "HTTP://127.0.0.2:80/ip  \t"}) {
+    Sends({}, kDemo + "checkip: " + pasted + "\r\n");
+    EXPECT_EQ(echo_request_, kEchoRequest) << pasted;
+  }
+  Sends(Canned({{0, kPlainOk + kPublic}}), kDemo + "checkip: 127.0.0.2?format=text\r\n");
+  EXPECT_EQ(echo_request_, "GET /?format=text HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/0.01\r\n\r\n");
+  // https and another port are not spoken: one line says so, and nothing is asked.
+  for (const std::string pasted : {"https://127.0.0.2/ip", "127.0.0.2:8080/ip"}) {
+    work_.WriteSettings(kDemo + "checkip: " + pasted + "\r\n");
+    SplitLines(RunProgram(work_, {{"127.0.0.1"}}).out, lines_);
+    EXPECT_FALSE(echo_.ConnectionWaiting() || service_.ConnectionWaiting()) << pasted;
+    ExpectNothingSent("checkip: asks over plain HTTP on port 80; " + pasted + " cannot be used");
+  }
 }
 
 TEST_F(AddressSource, ASilentEchoServiceEndsTheRunWithinItsBound) {
@@ -227,6 +274,37 @@ TEST_F(InterfaceByName, AnInterfaceThatIsNotThereOrHasNoAddressSendsNothing) {
   SendsNothing({}, kDemo + "iface: qv-bare\r\n");
   ExpectNothingSent("the interface qv-bare has no IPv4 address");
   EXPECT_FALSE(echo_served_);  // no echo asked
+}
+
+// An interface's address that reaches no one is not sent: an interface set
+// down or without its carrier keeps its address, and a carrier's shared
+// address, a link-local one or one no machine has are of no use to anyone.
+TEST_F(InterfaceByName, AnAddressOfNoUseIsNotSent) {
+  struct Case {
+    const char* what;
+    std::string address;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a carrier's shared address", "100.64.12.34",
+       "the interface qv-use has a carrier-NAT address (100.64.12.34); set checkip: to send the public one"},
+      {"a link-local address", "169.254.10.20", "the interface qv-use has an address no one can reach (169.254.10.20)"},
+      {"a benchmarking address", "198.18.0.1", "the interface qv-use has an address no one can reach (198.18.0.1)"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(AddInterface("qv-use", c.address)) << c.what;
+    SendsNothing({}, kDemo + "iface: qv-use\r\n");
+    RemoveInterface("qv-use");
+    ExpectNothingSent(c.why);
+  }
+  for (const char* down : {"ip link set qv-wan down", "ip link set qv-wan-p down"}) {
+    ASSERT_EQ(std::system(down), 0) << down;
+    SendsNothing({}, kDemo + "iface: qv-wan\r\n");
+    ExpectNothingSent("the interface qv-wan is down");
+    ASSERT_EQ(std::system("ip link set qv-wan-p up && ip link set qv-wan up"), 0);
+  }
+  Sends({}, kDemo + "iface: qv-wan\r\n");  // up again, with its carrier
+  EXPECT_EQ(ReportedAddress(), kPublic);
 }
 
 TEST_F(InterfaceByName, APrivateAddressIsSentWithOneLineOnStandardError) {

@@ -240,7 +240,7 @@ TEST_F(RunOutcome, AHealthCheckThatCannotBeToldIsNamedAndChangesNothingElse) {
        "HTTP error code 404"},
       {"a check that never answers", kPingHost + "/ping/1", {Kind::kSilent, {}, false}, true, "no answer"},
       {"a check named with https", "https://" + kPingHost + "/ping/1", {}, false,
-       "https is not spoken: name one that answers over plain http"},
+       "ping: asks over plain HTTP on port 80; https://" + kPingHost + "/ping/1 cannot be used"},
   };
   for (const Case& c : cases) {
     std::string request;

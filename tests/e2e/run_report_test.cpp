@@ -48,6 +48,40 @@ TEST(RunReport, ShowsTheHostFromArgumentOneOrTheDefault) {
   }
 }
 
+// No host name begins with a hyphen: argument 1 that does is an option, and
+// nothing is read, asked or sent, whatever the settings name.
+TEST(RunReport, AnOptionIsAnsweredAndNothingIsSent) {
+  struct OptionCase {
+    const char* option;
+    int exit_code;
+    bool usage;  // else the version alone
+  };
+  const OptionCase cases[] = {
+      {"--help", 0, true}, {"-h", 0, true}, {"--version", 0, false}, {"-V", 0, false}, {"-v", 0, false},
+      {"--bogus", 64, true}, {"-", 64, true},
+  };
+  WorkDirectory directory;
+  directory.WriteSettings("username: demo\r\npassword: demo-password\r\ncheckip: 127.0.0.2/ip\r\n");
+  for (const OptionCase& c : cases) {
+    const RunResult result = RunProgram(directory, {{c.option, "127.0.0.1"}});
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.option;
+    const std::string& text = c.exit_code == 0 ? result.out : result.err;
+    EXPECT_EQ(text.find("Contacting"), std::string::npos) << c.option;
+    EXPECT_EQ(text.find("demo-password"), std::string::npos) << c.option;
+    EXPECT_EQ(text.find("Usage: quorval [HOST]") != std::string::npos, c.usage) << c.option << ": " << text;
+    if (c.exit_code == 0) {
+      EXPECT_EQ(result.out.rfind(kBanner + "\r\n", 0), 0U) << c.option << ": " << result.out;
+      EXPECT_EQ(result.err, "") << c.option;
+      if (!c.usage) {
+        EXPECT_EQ(result.out, kBanner + "\r\n") << c.option;
+      }
+    } else {
+      EXPECT_EQ(result.out, "") << c.option;
+      EXPECT_NE(result.err.find(std::string(": unknown option ") + c.option + "\n"), std::string::npos) << result.err;
+    }
+  }
+}
+
 TEST(RunReport, ShowsTheAccountFromTheSettingsFileAndNeverThePassword) {
   WorkDirectory directory;
   directory.WriteSettings("username: demo\xE9 user\r\npassword: pa55-w0rd\r\n");

@@ -1,6 +1,7 @@
 // Interfaces of the test's own network namespace, which nothing is ever sent
 // to: the program only reports their addresses. Each is one end of a veth
-// pair, up, with an address when one is given.
+// pair, both ends up (so that it has a carrier), with an address when one
+// is given.
 #pragma once
 
 #include <cstdlib>
@@ -8,8 +9,8 @@
 
 // A name of at most 13 bytes: its peer's is two more.
 inline bool AddInterface(const std::string& name, const std::string& address = "") {
-  std::string command = "ip link add " + name + " type veth peer name " + name + "-p && ip link set " +
-                        name + " up";
+  std::string command = "ip link add " + name + " type veth peer name " + name + "-p && ip link set " + name +
+                        "-p up && ip link set " + name + " up";
   if (!address.empty()) command += " && ip addr add " + address + "/24 dev " + name;
   return std::system(command.c_str()) == 0;
 }
