@@ -13,6 +13,7 @@
 #include "net/local_address.h"
 #include "net/socket_layer.h"
 #include "schedule/scheduled_run.h"
+#include "exchange/bounded_exchange.h"
 #include "exchange/health_ping.h"
 #include "run/options.h"
 #include "run/run_end.h"
@@ -85,6 +86,19 @@ bool HasAddressToSend(bool scheduled, const RunAddress& found) {
     return false;
   }
   return true;
+}
+
+// Another run that holds the state folder ends within its exchange's bounds
+// (the connection's and the answer's), after which this one decides on what
+// that one kept. Two runs at once thus send once.
+constexpr std::int32_t kFolderWaitMs = ConnectBoundMs + CaptureBounds{}.since_send_ms + 4000;
+static_assert(kFolderWaitMs == 40250, "the documented wait");
+
+bool HoldsTheFolder(ScheduledRun* scheduled) {
+  if (scheduled == nullptr || LockStateFolder(scheduled->folder, kFolderWaitMs)) return true;
+  PrintFailureLine({"Nothing sent: another run holds the state folder ", scheduled->folder.name,
+                    " and did not end within 40 s"});
+  return false;
 }
 
 // A run that found no state to decide on says why it sends; one whose folder
@@ -169,7 +183,8 @@ RunOutcome SendIfDue(ScheduledRun* scheduled) {
   const bool account = scheduled == nullptr || UserName.Length() > 0;
   const RunAddress found = account ? FindRunAddress(kVersion) : RunAddress{};
   ReportWhereAndWho(found.address);
-  if (!HasAccount(scheduled != nullptr, settings) || !HasAddressToSend(scheduled != nullptr, found)) {
+  if (!HasAccount(scheduled != nullptr, settings) || !HasAddressToSend(scheduled != nullptr, found) ||
+      !HoldsTheFolder(scheduled)) {
     return {RunEnd::kCannotSend};
   }
   bool alone = false;

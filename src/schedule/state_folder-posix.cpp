@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/file.h>
+
+#include <algorithm>
+
 #include "schedule/state_folder.h"
+#include "system/clock.h"
 #include "system/system_calls-posix.h"
 #include "system/write_all.h"
 
@@ -68,7 +73,14 @@ bool MakeFolder(char* path) {
   for (char* slash = std::strchr(path + 1, '/'); slash != nullptr && slash[1] != '\0';
        slash = std::strchr(slash + 1, '/')) {
     *slash = '\0';
-    const bool made = Sys.mkdir(path, 0755) == 0 || errno == EEXIST;
+    // Made 0755 whatever the umask: a hotplug script's 077 would otherwise
+    // shut every other daemon out of a /var/lib it made.
+    bool made = Sys.mkdir(path, 0755) == 0;
+    if (made) {
+      static_cast<void>(::chmod(path, 0755));
+    } else {
+      made = errno == EEXIST;
+    }
     *slash = '/';
     if (!made) return false;
   }
@@ -98,6 +110,22 @@ bool OpenStateFolder(StateFolder& folder) {
   folder.handle = fd;
   folder.error = fd < 0 ? errno : 0;
   return true;
+}
+
+bool LockStateFolder(const StateFolder& folder, std::int32_t bound_ms) {
+  if (folder.handle < 0) return true;
+  // Never closed: the lock is held until the process ends.
+  const int fd = Sys.openat(Fd(folder), "lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                            0600);
+  if (fd < 0) return true;
+  const std::int64_t end = MonotonicMicroseconds() + std::int64_t{bound_ms} * 1000;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return true;  // a file system without locks
+    const std::int32_t left = MillisecondsUntil(end);
+    if (left == 0) return false;
+    Pause(std::min<std::int32_t>(left, 50));
+  }
 }
 
 int ReadStateFile(const StateFolder& folder, const char* name, unsigned char* buffer, int most) {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/random.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -128,7 +131,8 @@ TEST_F(StateFolderTest, AReplacementIsWholePrivateAndLeavesNoTwin) {
 // parents, for its owner alone; a folder that is there keeps its mode.
 TEST_F(StateFolderTest, AFolderThatIsNotThereIsMadeWithItsParents) {
   const fs::path made = folder_ / "var" / "lib" / "quorval";
-  ::umask(022);
+  // A hotplug script's umask: the folders above the state's are the system's.
+  const mode_t umask_before = ::umask(077);
   ASSERT_TRUE(Name(made.string() + "/"));
   StateFault fault;
   ASSERT_TRUE(ReplaceStateFile(open_folder, "state", "new", nullptr, fault)) << fault.step;
@@ -136,12 +140,38 @@ TEST_F(StateFolderTest, AFolderThatIsNotThereIsMadeWithItsParents) {
   struct stat status {};
   ASSERT_EQ(::stat(made.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700U);
-  ASSERT_EQ(::stat((folder_ / "var").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0755U);
+  for (const fs::path& above : {folder_ / "var", folder_ / "var" / "lib"}) {
+    ASSERT_EQ(::stat(above.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0755U) << above;
+  }
+  ::umask(umask_before);
   ASSERT_EQ(::chmod(made.c_str(), 0750), 0);
   ASSERT_TRUE(Name(made.string()));
   ASSERT_EQ(::stat(made.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0750U);
+}
+
+// The kernel's lock, held here through a file description of the test's
+// own, as another run holds it: a run waits for it up to its bound, and
+// takes it once it is let go.
+TEST_F(StateFolderTest, OneRunAtATimeHoldsTheFolder) {
+  const int other = ::open((folder_ / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(LockStateFolder(open_folder, 300));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(300));
+  EXPECT_LT(waited, std::chrono::milliseconds(1300));
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::close(other);  // as a run's end lets go of it
+  });
+  EXPECT_TRUE(LockStateFolder(open_folder, 5000));
+  release.join();
+  // A folder that could not be opened guards nothing.
+  ASSERT_TRUE(Name((folder_ / "lock" / "x").string()));
+  EXPECT_TRUE(LockStateFolder(open_folder, 0));
 }
 
 int FailingMkdir(const char* /*path*/, mode_t /*mode*/) { return errno = EACCES, -1; }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "schedule/state_folder.h"
+#include "system/clock.h"
 #include "system/write_all.h"
 
 namespace {
@@ -74,6 +75,24 @@ bool OpenStateFolder(StateFolder& folder) {
     folder.error = ERROR_DIRECTORY;
   }
   return true;
+}
+
+bool LockStateFolder(const StateFolder& folder, std::int32_t bound_ms) {
+  WidePath path;
+  if (folder.error != 0 || PathOf(folder, "lock", "", path) == nullptr) return true;
+  // Never closed: the lock is held until the process ends.
+  const HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;
+  const std::int64_t end = MonotonicMicroseconds() + std::int64_t{bound_ms} * 1000;
+  for (;;) {
+    OVERLAPPED whole{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole) != 0) return true;
+    if (GetLastError() != ERROR_LOCK_VIOLATION) return true;  // a file system without locks
+    const std::int32_t left = MillisecondsUntil(end);
+    if (left == 0) return false;
+    Pause(left < 50 ? left : 50);
+  }
 }
 
 int ReadStateFile(const StateFolder& folder, const char* name, unsigned char* buffer, int most) {

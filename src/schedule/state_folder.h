@@ -22,6 +22,15 @@ struct StateFolder {
 // scheduled one: its files then read as absent and cannot be replaced.
 bool OpenStateFolder(StateFolder& folder);
 
+// One run at a time decides on the folder's state and keeps it: the run
+// takes the folder's lock, the file "lock" in it, which it holds to its end.
+// The lock is the kernel's (flock on POSIX, LockFileEx on Windows), which
+// lets go of it when the process ends however it ends, so a killed run never
+// blocks a later one. A second run waits for it up to `bound_ms`: false when
+// the wait ran out. A folder that cannot be used, or that takes no lock
+// file, has nothing to guard: true at once.
+bool LockStateFolder(const StateFolder& folder, std::int32_t bound_ms);
+
 // A file of the folder read whole into the buffer: its byte count, or -1 when
 // it is absent, unreadable, larger than `most` bytes or no regular file. A
 // symbolic link is never followed.

@@ -199,7 +199,9 @@ TEST_F(AddressSource, PastedEchoSettingsAreTakenAsMeant) {
   EXPECT_EQ(echo_request_, "GET /?format=text HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/0.01\r\n\r\n");
   // https and another port are not spoken: one line says so, and nothing is asked.
   for (const std::string pasted : {"https://127.0.0.2/ip", "127.0.0.2:8080/ip"}) {
-    work_.WriteSettings(kDemo + "checkip: " + pasted + "\r\n");
+    std::string settings = kDemo;
+    settings += "checkip: " + pasted + "\r\n";
+    work_.WriteSettings(settings);
     SplitLines(RunProgram(work_, {{"127.0.0.1"}}).out, lines_);
     EXPECT_FALSE(echo_.ConnectionWaiting() || service_.ConnectionWaiting()) << pasted;
     ExpectNothingSent("checkip: asks over plain HTTP on port 80; " + pasted + " cannot be used");

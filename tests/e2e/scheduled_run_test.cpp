@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <ctime>
@@ -231,6 +232,31 @@ TEST_F(ScheduledRun, ARunThatCouldNotConnectIsTriedAgainAtOnce) {
         << run;
   }
   Sends(kDemoUnix);
+}
+
+// Two runs at once, as a hotplug run and a cron run start: the later one
+// waits for the earlier, which holds the state folder while a slow service
+// answers, then decides on what it kept. Whichever came first, one request
+// reaches the service.
+TEST_F(ScheduledRun, TwoRunsAtOnceSendOnce) {
+  work_.WriteSettings(kDemoUnix);
+  RunResult later;
+  std::thread start_later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    later = RunProgram(work_, Options());
+  });
+  const RunResult first = RunIn(work_, Canned({{3000, Ok("<TITLE>1015</TITLE>\r\n")}}), Options());
+  start_later.join();
+  EXPECT_TRUE(served_);
+  EXPECT_FALSE(service_.ConnectionWaiting()) << "both runs sent";
+  std::vector<std::string> later_lines;
+  ASSERT_TRUE(SplitLines(later.out, later_lines)) << later.out;
+  const std::vector<std::string>& sent_nothing = later_lines.size() == 6 ? later_lines : lines_;
+  ASSERT_EQ(sent_nothing.size(), 6U) << first.out << later.out;
+  EXPECT_EQ(sent_nothing[4].rfind(kBullet + "Nothing sent: the address is unchanged since the update at ", 0), 0U)
+      << sent_nothing[4];
+  EXPECT_EQ(first.exit_code, 0);
+  EXPECT_EQ(later.exit_code, 0);
 }
 
 // A router's /var in memory after a reboot, or a folder never made: the first
