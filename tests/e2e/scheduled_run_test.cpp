@@ -4,6 +4,8 @@
 // connection of it reaches the service.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -134,9 +136,9 @@ TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
             first.out.substr(0, first.out.find(kBullet + "Contacting")));
   // The folder holds the state and its salt, the owner's alone, and no byte
   // run of the password.
-  std::string names;
+  std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(state_.Path())) {
-    names += entry.path().filename().string() + " ";
+    files.push_back(entry.path().filename().string());
     EXPECT_EQ(FileContents(entry.path().string()).find("demo-pass"), std::string::npos) << entry.path();
     struct stat status {};
     ASSERT_EQ(::stat(entry.path().c_str(), &status), 0);
@@ -144,7 +146,9 @@ TEST_F(ScheduledRun, TheSecondRunSendsNothingAndSaysUntilWhen) {
       EXPECT_EQ(status.st_mode & 0777, 0600U) << entry.path();
     }
   }
-  EXPECT_TRUE(names == "salt state " || names == "state salt ") << names;
+  std::sort(files.begin(), files.end());
+  // The state, its salt, and the empty file whose lock one run at a time holds.
+  EXPECT_EQ(files, (std::vector<std::string>{"lock", "salt", "state"}));
   // In the journal, a run that sends nothing is information, not an error.
   if (TargetIsWindows()) return;
   RunOptions journal = Options();

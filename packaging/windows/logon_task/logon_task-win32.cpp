@@ -29,6 +29,7 @@ constexpr const wchar_t* kRunFiles[] = {
     L"%LOCALAPPDATA%\\QUORVAL\\last-notice",       L"%LOCALAPPDATA%\\QUORVAL\\last-notice.new",
     L"%LOCALAPPDATA%\\QUORVAL\\state\\state",      L"%LOCALAPPDATA%\\QUORVAL\\state\\state.new",
     L"%LOCALAPPDATA%\\QUORVAL\\state\\salt",       L"%LOCALAPPDATA%\\QUORVAL\\state\\salt.new",
+    L"%LOCALAPPDATA%\\QUORVAL\\state\\lock",
 };
 constexpr wchar_t kStateFolder[] = L"%LOCALAPPDATA%\\QUORVAL\\state";
 constexpr DWORD kMostBytes = 16384;
