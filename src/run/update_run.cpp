@@ -108,9 +108,9 @@ void SayWhyWithoutState(const ScheduledRun& scheduled) {
   ReportNoStateYet(scheduled.folder.name, scheduled.state_file_length > 0);
 }
 
-// A run held back by the back-off ends as the run it waits after did.
+// A run held back ends as the run it waits after did.
 RunEnd HeldBack(const ScheduledRun& scheduled) {
-  if (scheduled.decision.reason == SendReason::kUnchanged) return RunEnd::kNothingDue;
+  if (scheduled.state.outcome == Outcome::kUpdated) return RunEnd::kNothingDue;
   return scheduled.state.outcome == Outcome::kRefused ? RunEnd::kRefused : RunEnd::kNotReached;
 }
 
@@ -138,6 +138,11 @@ bool NothingToSend(ScheduledRun* scheduled, bool& alone) {
     PrintFailureLine({line.View()});
   } else {
     alone = PrintQuietLine({line.View()});
+  }
+  // The first run with a true clock after one without: its time is kept.
+  StateFault fault;
+  if (decision.reason == SendReason::kTimeLearned && !KeepLearnedTime(*scheduled, fault)) {
+    ReportStateNotKept(scheduled->folder.name, fault.step, fault.error);
   }
   return true;
 }

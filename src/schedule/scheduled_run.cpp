@@ -52,6 +52,15 @@ SendDecision DecideThisRun(ScheduledRun& run, std::string_view address, std::str
 
 ShortText NothingSentText(const ScheduledRun& run) { return NothingSentLine(run.state, run.decision); }
 
+bool KeepLearnedTime(ScheduledRun& run, StateFault& fault) {
+  char file[kStateFileMost];
+  LearnTheTime(run.state, run.this_run.now);
+  const int length = FormatState(run.state, file);
+  const std::string_view previous = StateFileRead(run);
+  return ReplaceStateFile(run.folder, kStateFile, std::string_view(file, static_cast<std::size_t>(length)), &previous,
+                          fault);
+}
+
 bool KeepThisRun(ScheduledRun& run, Outcome outcome, std::int32_t code, StateFault& fault) {
   if (run.salt_missing) {
     fault = {"making the salt", 0};

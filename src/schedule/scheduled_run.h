@@ -47,5 +47,10 @@ ShortText NothingSentText(const ScheduledRun& run);
 // whole or not at all. False, with the step that failed, when it could not be.
 bool KeepThisRun(ScheduledRun& run, Outcome outcome, std::int32_t code, StateFault& fault);
 
+// After a run that learned the times of one under a clock that was no time
+// (DecideThisRun said kTimeLearned): the state with this run's time, written
+// whole or not at all.
+bool KeepLearnedTime(ScheduledRun& run, StateFault& fault);
+
 // The digest of the settings' values under a salt, each value with its length.
 std::uint64_t SettingsDigest(const SipKey& key, std::initializer_list<std::string_view> settings);

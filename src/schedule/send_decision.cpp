@@ -21,9 +21,16 @@ constexpr SendDecision Send(SendReason reason) {
 
 }  // namespace
 
+UtcSeconds BuildTime() { return QUORVAL_BUILD_TIME; }
+
 SendDecision DecideSend(const RunState* state, const ThisRun& run) {
   if (state == nullptr) return Send(SendReason::kNoState);
   if (!SameRun(*state, run)) return Send(SendReason::kChanged);
+  if (run.now < BuildTime()) return {false, SendReason::kClockNotSet, 0};
+  if (state->requested_at == kTimeUnknown && state->outcome != Outcome::kConnectFailed) {
+    const UtcSeconds until = state->outcome == Outcome::kUpdated ? run.now + kRefreshAfter : run.now + state->backoff;
+    return {false, SendReason::kTimeLearned, until};
+  }
   if (state->updated_at > run.now || state->requested_at > run.now) {
     return Send(SendReason::kClockSetBack);
   }
@@ -51,20 +58,22 @@ void RememberThisRun(RunState& state, bool remembered, const SendDecision& decis
   const UtcSeconds backoff =
       remembered && decision.reason != SendReason::kChanged ? state.backoff : 0;
   if (!remembered) state.updated_at = 0;
-  // A remembered time in the future was the clock's fault (a router boots in
-  // 1970, a clock is set ahead by mistake): it counts from this run's own
-  // time, so that no clock voids the back-off or the refresh.
-  if (state.updated_at > run.now) state.updated_at = run.now;
+  // A clock before the build is no time: the run's times are kept as unknown.
+  const UtcSeconds now = run.now < BuildTime() ? kTimeUnknown : run.now;
+  // A remembered time in the future was the clock's fault (a clock set ahead
+  // by mistake): it counts from this run's own time, so that no clock voids
+  // the back-off or the refresh.
+  if (state.updated_at > now) state.updated_at = now;
   SetText(state.address, run.address);
   SetText(state.account, run.account);
   SetText(state.server, run.server);
   state.settings_digest = run.settings_digest;
-  state.requested_at = run.now;
+  state.requested_at = now;
   state.outcome = outcome;
   state.code = code;
   switch (outcome) {
     case Outcome::kUpdated:
-      state.updated_at = run.now;
+      state.updated_at = now;
       state.backoff = 0;
       break;
     case Outcome::kConnectFailed:  // the service never saw it: the back-off stands as it was
@@ -80,15 +89,34 @@ void RememberThisRun(RunState& state, bool remembered, const SendDecision& decis
   }
 }
 
+void LearnTheTime(RunState& state, UtcSeconds now) {
+  if (state.outcome == Outcome::kUpdated && state.updated_at == kTimeUnknown) state.updated_at = now;
+  state.requested_at = now;
+}
+
+namespace {
+
+// A kept time, or the words for one that a clock that was no time left.
+void AppendTime(ShortText& line, UtcSeconds time) {
+  AppendText(line, time == kTimeUnknown ? std::string_view("a time the clock did not know") : UtcText(time).View());
+}
+
+}  // namespace
+
 ShortText NothingSentLine(const RunState& state, const SendDecision& decision) {
   ShortText line("Nothing sent: ");
-  if (decision.reason == SendReason::kUnchanged) {
+  if (decision.reason == SendReason::kClockNotSet) {
+    AppendText(line, "the clock is not set (it shows a time before this version was made); until it is, only a "
+                     "change of the address, account, server or settings is sent");
+    return line;
+  }
+  if (state.outcome == Outcome::kUpdated) {
     AppendText(line, "the address is unchanged since the update at ");
-    AppendText(line, UtcText(state.updated_at).View());
+    AppendTime(line, state.updated_at);
     AppendText(line, "; a refresh is due at ");
   } else if (state.outcome == Outcome::kNoAnswer) {
     AppendText(line, "the service did not answer at ");
-    AppendText(line, UtcText(state.requested_at).View());
+    AppendTime(line, state.requested_at);
     AppendText(line, "; the next try is at ");
   } else {
     const bool refused = state.outcome == Outcome::kRefused;
@@ -96,7 +124,7 @@ ShortText NothingSentLine(const RunState& state, const SendDecision& decision) {
                              : "the service answered HTTP error code ");
     AppendText(line, IntToText(state.code).View());
     AppendText(line, refused ? ") at " : " at ");
-    AppendText(line, UtcText(state.requested_at).View());
+    AppendTime(line, state.requested_at);
     AppendText(line, "; the next try is at ");
   }
   AppendText(line, UtcText(decision.until).View());

@@ -7,6 +7,15 @@
 #include "schedule/run_state.h"
 
 constexpr UtcSeconds kRefreshAfter = 28 * kDay;
+
+// The source's date (its last changelog entry's, SOURCE_DATE_EPOCH): a wall
+// clock before it is no time at all, as a router's without a battery shows
+// 1970 until NTP sets it. Such a run decides on what changed alone, and keeps
+// its times as unknown: the run after it with a true clock counts the refresh
+// and the back-off from its own time.
+UtcSeconds BuildTime();
+// The time kept for a request made under a clock that was no time.
+constexpr UtcSeconds kTimeUnknown = 0;
 constexpr UtcSeconds kFirstBackoff = 30 * kMinute;
 constexpr UtcSeconds kLongestBackoff = kDay;
 
@@ -29,6 +38,8 @@ enum class SendReason : std::uint8_t {
   kBackoffOver,   // send: the wait after a refusal or an HTTP error has passed
   kUnchanged,     // nothing: updated, and nothing changed since
   kBackingOff,    // nothing: refused or failed, and the wait goes on
+  kClockNotSet,   // nothing: the clock is no time, and nothing changed
+  kTimeLearned,   // nothing: the last run's clock was no time; its times are this run's, kept
 };
 
 struct SendDecision {
@@ -44,6 +55,10 @@ SendDecision DecideSend(const RunState* state, const ThisRun& run);
 // how its request ended; `remembered` says whether it held one before.
 void RememberThisRun(RunState& state, bool remembered, const SendDecision& decision,
                      const ThisRun& run, Outcome outcome, std::int32_t code);
+
+// The times of a run under a clock that was no time become this run's: the
+// refresh falls due 28 days from it, and a back-off runs from it.
+void LearnTheTime(RunState& state, UtcSeconds now);
 
 // The report line of a run that sends nothing: why, and until when.
 ShortText NothingSentLine(const RunState& state, const SendDecision& decision);

@@ -173,9 +173,9 @@ std::string RunsEveryTenMinutes(RunState& state, UtcSeconds start, int runs, Out
   return sent;
 }
 
-// A router boots with its clock in 1970 until NTP sets it, and a clock can
-// be set ahead by mistake: a remembered time in the future makes one run
-// send, and from then on the back-off and the refresh count from that run.
+// A clock can be set ahead by mistake: a remembered time in the future makes
+// one run send, and from then on the back-off and the refresh count from
+// that run.
 TEST(SendDecision, AWrongClockNeverVoidsTheBackoffOrTheRefresh) {
   constexpr UtcSeconds kIn2036 = kThen + UtcSeconds{10} * 365 * kDay;
   RunState ahead = Updated();
@@ -185,20 +185,67 @@ TEST(SendDecision, AWrongClockNeverVoidsTheBackoffOrTheRefresh) {
   EXPECT_EQ(ahead.updated_at, kThen);  // counted from the run that sent
   EXPECT_EQ(ahead.backoff, 2 * kFirstBackoff);
 
-  RunState refused = Failed(Outcome::kRefused, 1014, kFirstBackoff);
-  constexpr UtcSeconds kIn1970 = 600;
-  // The refusal before the reboot doubles the back-off: an hour, then two.
-  EXPECT_EQ(RunsEveryTenMinutes(refused, kIn1970, 7, Outcome::kRefused), "s-----s");
-  EXPECT_EQ(refused.backoff, 4 * kFirstBackoff);
-  // Once the clock is right, the run before it blocks nothing.
-  EXPECT_EQ(RunsEveryTenMinutes(refused, kThen, 1, Outcome::kUpdated), "s");
-
   RunState updated = Updated();
   updated.updated_at = kIn2036;
   updated.requested_at = kIn2036;
   EXPECT_EQ(RunsEveryTenMinutes(updated, kThen, 3, Outcome::kUpdated), "s--");
   const SendDecision refresh = DecideSend(&updated, RunAt(kRefreshAfter));
   EXPECT_EQ(refresh.reason, SendReason::kRefreshDue);
+}
+
+// A router boots with its clock in 1970 until NTP sets it. A clock before
+// the program was made is no time: such a run sends on a change alone, never
+// for a refresh or an ended back-off, and keeps its times as unknown; the
+// first run with a true clock counts them from its own time, sending nothing.
+TEST(SendDecision, AClockBeforeTheBuildIsNoTime) {
+  ASSERT_GT(kThen, BuildTime());
+  constexpr UtcSeconds kIn1970 = 600;
+  RunState refused = Failed(Outcome::kRefused, 1014, kFirstBackoff);
+  EXPECT_EQ(RunsEveryTenMinutes(refused, kIn1970, 7, Outcome::kRefused), "-------");
+  EXPECT_EQ(refused.backoff, kFirstBackoff);
+  const SendDecision held = DecideSend(&refused, RunAt(kIn1970 - kThen));
+  EXPECT_EQ(held.reason, SendReason::kClockNotSet);
+  EXPECT_EQ(NothingSentLine(refused, held).View(),
+            "Nothing sent: the clock is not set (it shows a time before this version was made); until it is, only "
+            "a change of the address, account, server or settings is sent");
+
+  // A new address under that clock is sent, and kept without a time.
+  RunState state = Updated();
+  const ThisRun moved = RunWith(kIn1970 - kThen, [](ThisRun& run) { run.address = "192.0.2.11"; });
+  const SendDecision sends = DecideSend(&state, moved);
+  ASSERT_TRUE(sends.send);
+  RememberThisRun(state, true, sends, moved, Outcome::kUpdated, 1015);
+  EXPECT_EQ(state.updated_at, kTimeUnknown);
+  EXPECT_EQ(state.requested_at, kTimeUnknown);
+  ThisRun again = moved;
+  again.now += 10 * kMinute;
+  EXPECT_EQ(DecideSend(&state, again).reason, SendReason::kClockNotSet) << "the same address again";
+
+  // NTP sets the clock: the same address is not sent again, and the refresh
+  // falls due 28 days after this first true time, not after 1970.
+  const ThisRun true_clock = RunWith(kDay, [](ThisRun& run) { run.address = "192.0.2.11"; });
+  const SendDecision learned = DecideSend(&state, true_clock);
+  EXPECT_FALSE(learned.send);
+  EXPECT_EQ(learned.reason, SendReason::kTimeLearned);
+  EXPECT_EQ(learned.until, true_clock.now + kRefreshAfter);
+  EXPECT_EQ(NothingSentLine(state, learned).View(),
+            "Nothing sent: the address is unchanged since the update at a time the clock did not know; a refresh "
+            "is due at 2027-01-21 20:21:07 UTC");
+  LearnTheTime(state, true_clock.now);
+  EXPECT_EQ(state.updated_at, true_clock.now);
+  ThisRun later = true_clock;
+  later.now += kRefreshAfter - kMinute;
+  EXPECT_EQ(DecideSend(&state, later).reason, SendReason::kUnchanged);
+  later.now += kMinute;
+  EXPECT_EQ(DecideSend(&state, later).reason, SendReason::kRefreshDue);
+
+  // A refusal under that clock: the back-off runs from the first true time.
+  RunState refused_then = Updated();
+  RememberThisRun(refused_then, true, {true, SendReason::kChanged, 0}, RunAt(kIn1970 - kThen), Outcome::kRefused, 1011);
+  EXPECT_EQ(refused_then.requested_at, kTimeUnknown);
+  const SendDecision waits = DecideSend(&refused_then, RunAt(kDay));
+  EXPECT_EQ(waits.reason, SendReason::kTimeLearned);
+  EXPECT_EQ(waits.until, kThen + kDay + kFirstBackoff);
 }
 
 TEST(SettingsDigest, EveryByteOfThePasswordAndEveryBoundaryCounts) {

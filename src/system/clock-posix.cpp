@@ -5,7 +5,7 @@
 #include "system/clock.h"
 #include "system/system_calls-posix.h"
 
-std::int64_t WallClockSeconds() {
+std::int64_t SystemWallClockSeconds() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   return now.tv_sec;

@@ -2,7 +2,7 @@
 
 #include "system/clock.h"
 
-std::int64_t WallClockSeconds() {
+std::int64_t SystemWallClockSeconds() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
   const std::uint64_t ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;

@@ -4,8 +4,13 @@
 #include <cstdint>
 
 // The wall clock, in whole seconds since 1970-01-01 00:00:00 UTC: the times a
-// scheduled run keeps and shows.
+// scheduled run keeps and shows. QUORVAL_TEST_CLOCK=SECONDS in the
+// environment sets it, so that the end-to-end suite can run the program
+// under a clock that is wrong (a router's that boots in 1970), as no test
+// can set the machine's.
 std::int64_t WallClockSeconds();
+// The system's own (clock-posix.cpp, clock-win32.cpp).
+std::int64_t SystemWallClockSeconds();
 
 // A monotonic clock in microseconds from an arbitrary start, for the run's
 // bounds: never set back, and fine enough that a bound, rounded up to whole

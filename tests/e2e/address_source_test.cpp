@@ -300,6 +300,9 @@ TEST_F(InterfaceByName, AnAddressOfNoUseIsNotSent) {
     ExpectNothingSent(c.why);
   }
   for (const char* down : {"ip link set qv-wan down", "ip link set qv-wan-p down"}) {
+    // wine reads a carrier from /sys, which shows the machine's interfaces,
+    // not those of the suite's namespace: there only a link set down shows.
+    if (TargetIsWindows() && std::string(down).find("-p") != std::string::npos) continue;
     ASSERT_EQ(std::system(down), 0) << down;
     SendsNothing({}, kDemo + "iface: qv-wan\r\n");
     ExpectNothingSent("the interface qv-wan is down");

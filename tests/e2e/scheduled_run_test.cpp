@@ -238,6 +238,37 @@ TEST_F(ScheduledRun, ARunThatCouldNotConnectIsTriedAgainAtOnce) {
   Sends(kDemoUnix);
 }
 
+// A router without a clock boots in 1970 until NTP sets the time: under that
+// clock a run sends a change alone, and the first run with a true clock
+// neither sends the same address again nor counts the refresh from 1970.
+TEST_F(ScheduledRun, AClockIn1970SendsAChangeAloneAndTheTrueClockSendsNothingAgain) {
+  RunOptions in_1970 = Options();
+  in_1970.environment.push_back("QUORVAL_TEST_CLOCK=600");
+  work_.WriteSettings(kDemoUnix);
+  RunIn(work_, {}, in_1970);
+  EXPECT_TRUE(served_) << "a first run sends, whatever its clock";
+  EXPECT_EQ(State().Number("updated"), 0) << "a time the clock did not know";
+  const RunResult unchanged = RunProgram(work_, in_1970);
+  ASSERT_TRUE(SplitLines(unchanged.out, lines_));
+  EXPECT_FALSE(service_.ConnectionWaiting());
+  ExpectNothingSent("the clock is not set (it shows a time before this version was made)");
+  ASSERT_TRUE(SetInterfaceAddress("quorval0", "192.0.2.11"));
+  RunIn(work_, {}, in_1970);
+  EXPECT_TRUE(served_) << "a new address is sent under any clock";
+  EXPECT_EQ(ReportedAddress(), "192.0.2.11");
+
+  // NTP has set the clock: nothing is sent again, and the refresh counts from now.
+  const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+  SendsNothing(kDemoUnix);
+  ExpectNothingSent("the address is unchanged since the update at a time the clock did not know; a refresh is due at ");
+  const std::int64_t learned = State().Number("updated");
+  EXPECT_GE(learned, before);
+  EXPECT_LE(learned, before + 60);
+  SendsNothing(kDemoUnix);
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: the address is unchanged since the update at " + UtcTextOf(learned) +
+                           "; a refresh is due at " + UtcTextOf(learned + kRefreshAfter));
+}
+
 // Two runs at once, as a hotplug run and a cron run start: the later one
 // waits for the earlier, which holds the state folder while a slow service
 // answers, then decides on what it kept. Whichever came first, one request
