@@ -78,8 +78,8 @@ void ReportUnreadableSettings(int error) {
 
 void ReportNoStateYet(std::string_view folder, bool damaged) {
   WriteNote({damaged ? "the state in " : "no state in ", folder,
-             damaged ? " is damaged and is not used: this run sends, and the next ones send only when something changed"
-                     : " yet (a new or empty folder): this run sends, and the next ones send only when something changed"});
+             damaged ? " is damaged and is not used" : " yet (a new or empty folder)",
+             ": this run sends, and the next ones send only when something changed"});
 }
 
 void ReportPingFailed(const ShortText& host, std::string_view why, std::int32_t status) {

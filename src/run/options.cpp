@@ -10,14 +10,9 @@ constexpr int kUsageError = 64;
 
 // What the program takes, and where the rest is told.
 constexpr std::string_view kUsage[] = {
-    "Usage: quorval [HOST]",
-    "Sends this machine's IPv4 address to the update service at HOST (by default",
-    "update.quorval.net) and prints a report of the run.",
-    "quorval.ini in the current folder: username, password, useip#, iface, checkip, ping.",
-    "Environment: STATE_DIRECTORY (a scheduled run's state folder), QUORVAL_EXIT=status",
-    "(an exit status per outcome), QUORVAL_REPORT=log (the report for a system log).",
-    "Options: -h, --help (this text); -V, --version (the version).",
-    "More: man quorval, and the README.",
+    "Usage: quorval [HOST] | -h | -V",
+    "quorval.ini here: username, password, useip#, iface, checkip, ping",
+    "Environment: STATE_DIRECTORY, QUORVAL_EXIT=status, QUORVAL_REPORT=log; man quorval",
 };
 
 bool Is(const ShortText& option, std::string_view name) { return option.View() == name; }

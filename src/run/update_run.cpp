@@ -65,8 +65,8 @@ bool HasAccount(bool scheduled, SettingsFound settings) {
   if (settings.read) {
     PrintFailureLine({"Nothing sent: no account is set: quorval.ini in ", WorkingFolder(), " names no username"});
   } else if (settings.error != 0) {
-    PrintFailureLine({"Nothing sent: no account could be read: quorval.ini in ", WorkingFolder(),
-                      " cannot be read (", SystemErrorText(settings.error), ")"});
+    PrintFailureLine({"Nothing sent: no account is set: quorval.ini in ", WorkingFolder(), " cannot be read (",
+                      SystemErrorText(settings.error), ")"});
   } else {
     PrintFailureLine({"Nothing sent: no account is set: there is no quorval.ini in ", WorkingFolder()});
   }

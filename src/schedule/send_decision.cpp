@@ -106,8 +106,7 @@ void AppendTime(ShortText& line, UtcSeconds time) {
 ShortText NothingSentLine(const RunState& state, const SendDecision& decision) {
   ShortText line("Nothing sent: ");
   if (decision.reason == SendReason::kClockNotSet) {
-    AppendText(line, "the clock is not set (it shows a time before this version was made); until it is, only a "
-                     "change of the address, account, server or settings is sent");
+    AppendText(line, "the clock is not set; until it is, only a change of address, account, server or settings is sent");
     return line;
   }
   if (state.outcome == Outcome::kUpdated) {

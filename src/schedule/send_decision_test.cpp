@@ -206,8 +206,8 @@ TEST(SendDecision, AClockBeforeTheBuildIsNoTime) {
   const SendDecision held = DecideSend(&refused, RunAt(kIn1970 - kThen));
   EXPECT_EQ(held.reason, SendReason::kClockNotSet);
   EXPECT_EQ(NothingSentLine(refused, held).View(),
-            "Nothing sent: the clock is not set (it shows a time before this version was made); until it is, only "
-            "a change of the address, account, server or settings is sent");
+            "Nothing sent: the clock is not set; until it is, only a change of address, account, server or settings "
+            "is sent");
 
   // A new address under that clock is sent, and kept without a time.
   RunState state = Updated();

@@ -190,7 +190,7 @@ TEST_F(RunOutcome, ASettingsFileThatCannotBeReadIsNamedWithTheReason) {
   ASSERT_TRUE(SplitLines(nothing.out, lines_));
   EXPECT_FALSE(service_.ConnectionWaiting());
   ASSERT_EQ(lines_.size(), 6U) << nothing.out;
-  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: no account could be read: quorval.ini in " + work_.Path() +
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: no account is set: quorval.ini in " + work_.Path() +
                            " cannot be read (Permission denied)");
   EXPECT_EQ(nothing.exit_code, 4);
   EXPECT_NE(nothing.err.find(note), std::string::npos) << nothing.err;

@@ -251,7 +251,7 @@ TEST_F(ScheduledRun, AClockIn1970SendsAChangeAloneAndTheTrueClockSendsNothingAga
   const RunResult unchanged = RunProgram(work_, in_1970);
   ASSERT_TRUE(SplitLines(unchanged.out, lines_));
   EXPECT_FALSE(service_.ConnectionWaiting());
-  ExpectNothingSent("the clock is not set (it shows a time before this version was made)");
+  ExpectNothingSent("the clock is not set; until it is, only a change of address, account, server or settings is sent");
   ASSERT_TRUE(SetInterfaceAddress("quorval0", "192.0.2.11"));
   RunIn(work_, {}, in_1970);
   EXPECT_TRUE(served_) << "a new address is sent under any clock";
