@@ -36,7 +36,9 @@ const char* SystemErrorText(int code) {
                      error_text[end - 1] == '.' || error_text[end - 1] == ' ')) {
     --end;
   }
-  if (end == 0) static_cast<void>(std::snprintf(error_text, sizeof error_text, "system error"));
-  else error_text[end] = '\0';
+  // A text of its own, not snprintf's: that would bring in the C library's
+  // whole formatting, floating point included (12 KB of the program).
+  if (end == 0) return "system error";
+  error_text[end] = '\0';
   return error_text;
 }

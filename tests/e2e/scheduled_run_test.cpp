@@ -301,13 +301,21 @@ TEST_F(ScheduledRun, AStateFolderThatIsNotThereIsMade) {
   RunOptions options = Options();
   options.environment = {"STATE_DIRECTORY=" + Named(folder)};
   work_.WriteSettings(kDemoUnix);
+  // Under a hotplug script's umask: the folders above the state's are the
+  // system's, for every other daemon (this suite's process is a case alone).
+  const mode_t umask_before = ::umask(077);
   const RunResult first = RunIn(work_, {}, options);
+  ::umask(umask_before);
   EXPECT_TRUE(served_);
   ExpectFirstRunNote(first, folder);
   struct stat status {};
   ASSERT_EQ(::stat(folder.c_str(), &status), 0) << "no folder made";
   if (!TargetIsWindows()) {
     EXPECT_EQ(status.st_mode & 0777, 0700U);
+    for (const std::string& above : {state_.Path() + "/var", state_.Path() + "/var/lib"}) {
+      ASSERT_EQ(::stat(above.c_str(), &status), 0) << above;
+      EXPECT_EQ(status.st_mode & 0777, 0755U) << above;
+    }
   }
   const RunResult second = RunProgram(work_, options);
   ASSERT_TRUE(SplitLines(second.out, lines_));
