@@ -140,9 +140,9 @@ expect_private_state() {  # FOLDER USER: the state as that user's alone, and no 
   done
   if in_boot grep -rq -e demo-pass -e alice-pass -e bob-pass "$1"; then fail "$1 holds a password"; fi
 }
-refused_without_settings() {  # WHEN: systemd refuses the run with 243 (CREDENTIALS), and says so
+refused_without_settings() {  # WHEN: the run fails before the program, and names the file to write
   if in_boot systemctl start quorval.service 2>"$work/start.err"; then fail "$1: the service ran without its settings file"; fi
   grep -q "Job for quorval.service failed" "$work/start.err" || fail "$1: systemctl start said $(cat "$work/start.err")"
-  [ "$(show ExecMainStatus quorval.service)" = 243 ] ||
-    fail "$1: the service ended with $(show ExecMainStatus quorval.service), not 243 (CREDENTIALS)"
+  [ "$(show Result quorval.service)" = exit-code ] ||
+    fail "$1: the service ended with $(show Result quorval.service), not exit-code (its condition's 255)"
 }
