@@ -52,6 +52,11 @@ ShortText ShownKey(const ShortText& key) {
 
 }  // namespace
 
+void ReportUnknownOption(const ShortText& option) {
+  const ShortText shown = ShownKey(option);
+  WriteNote({"unknown option ", shown.View()});
+}
+
 void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon) {
   const ShortText line = IntToText(number);
   if (!has_colon) {

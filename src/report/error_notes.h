@@ -24,6 +24,9 @@
 // An address about to be sent that nobody on the internet can reach.
 [[gnu::cold]] void ReportPrivateAddress(const ShortText& address_text);
 
+// An argument that begins with a hyphen and is no option, cut short.
+[[gnu::cold]] void ReportUnknownOption(const ShortText& option);
+
 // A line of quorval.ini that sets nothing: its number, and the key as written
 // (cut short) when it has a colon. Nothing after the colon is ever named.
 [[gnu::cold]] void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon);

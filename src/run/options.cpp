@@ -1,8 +1,8 @@
 #include "run/options.h"
 
 #include "report/console.h"
+#include "report/error_notes.h"
 #include "report/report.h"
-#include "system/process.h"
 
 namespace {
 
@@ -26,13 +26,7 @@ int AnswerOption(const ShortText& option, std::string_view banner) {
   }
   const bool help = Is(option, "-h") || Is(option, "--help");
   if (!help) {
-    // Cut short and without its control bytes, as a settings key is named.
-    ShortText shown = SubText(option, 1, 32);
-    for (int i = 0; i < shown.length; ++i) {
-      if (shown.bytes[i] < 32 || shown.bytes[i] == 127) shown.bytes[i] = '?';
-    }
-    const std::string_view pieces[] = {ProgramFile(), ": unknown option ", shown.View(), "\n"};
-    for (const std::string_view piece : pieces) ConsoleWriteError(piece);
+    ReportUnknownOption(option);
     for (const std::string_view line : kUsage) {
       ConsoleWriteError(line);
       ConsoleWriteError("\n");
