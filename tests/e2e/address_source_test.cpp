@@ -79,15 +79,7 @@ class AddressSource : public ServiceTest {
   }
 
   RunOptions Scheduled() const {
-    return {{"127.0.0.1"}, Output::kPipe, milliseconds(30000), {"STATE_DIRECTORY=" + Named(state_.Path())}};
-  }
-  // The folder as the program is told it: wine takes a Unix path as one on
-  // its drive Z:, which maps the whole file system.
-  static std::string Named(const std::string& path) {
-    if (!TargetIsWindows()) return path;
-    std::string windows = "Z:" + path;
-    for (char& c : windows) c = c == '/' ? '\\' : c;
-    return windows;
+    return {{"127.0.0.1"}, Output::kPipe, milliseconds(30000), {"STATE_DIRECTORY=" + NamedForProgram(state_.Path())}};
   }
 
   UpdateService echo_{"127.0.0.2", 80};

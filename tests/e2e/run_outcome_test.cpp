@@ -30,17 +30,9 @@ class RunOutcome : public ServiceTest {
   }
   void TearDown() override { RemoveInterface("quorval0"); }
 
-  // wine takes a Unix path as one on its drive Z:, which maps the whole file system.
-  static std::string Named(const std::string& path) {
-    if (!TargetIsWindows()) return path;
-    std::string windows = "Z:" + path;
-    for (char& c : windows) c = c == '/' ? '\\' : c;
-    return windows;
-  }
-
   RunOptions Options(bool scheduled, bool ask_status, const std::string& host = "127.0.0.1") const {
     RunOptions options{{host}, Output::kPipe, milliseconds(40000)};
-    if (scheduled) options.environment.push_back("STATE_DIRECTORY=" + Named(state_.Path()));
+    if (scheduled) options.environment.push_back("STATE_DIRECTORY=" + NamedForProgram(state_.Path()));
     if (ask_status) options.environment.push_back(kAskStatus);
     return options;
   }
@@ -144,7 +136,7 @@ TEST_F(RunOutcome, AScheduledRunHeldBackExitsAsTheRunItWaitsAfter) {
   for (const Case& c : cases) {
     WorkDirectory state;
     RunOptions options = Options(false, true);
-    options.environment.push_back("STATE_DIRECTORY=" + Named(state.Path()));
+    options.environment.push_back("STATE_DIRECTORY=" + NamedForProgram(state.Path()));
     const RunResult first = Run(c.settings, c.first, options, true);
     EXPECT_EQ(first.exit_code, c.status) << c.what << "\n" << first.out;
     const RunResult held = Run(c.settings, {}, options, false);

@@ -53,19 +53,11 @@ class ScheduledRun : public ServiceTest {
   }
   void TearDown() override { RemoveInterface("quorval0"); }
 
-  // The folder as the program is told it: wine takes a Unix path as one on
-  // its drive Z:, which maps the whole file system.
-  static std::string Named(const std::string& path) {
-    if (!TargetIsWindows()) return path;
-    std::string windows = "Z:" + path;
-    for (char& c : windows) c = c == '/' ? '\\' : c;
-    return windows;
-  }
   RunOptions Options(const std::string& host = "127.0.0.1") const {
     return {{host},
             Output::kPipe,
             std::chrono::milliseconds(30000),
-            {"STATE_DIRECTORY=" + Named(state_.Path())}};
+            {"STATE_DIRECTORY=" + NamedForProgram(state_.Path())}};
   }
 
   // A run that must reach the service, and one that must not.
@@ -89,7 +81,7 @@ class ScheduledRun : public ServiceTest {
   // Standard error of a run that found no state in the folder: one line that
   // says why it sends.
   static void ExpectFirstRunNote(const RunResult& run, const std::string& folder) {
-    const std::string note = ": no state in " + Named(folder) +
+    const std::string note = ": no state in " + NamedForProgram(folder) +
                              " yet (a new or empty folder): this run sends, and the next ones send only "
                              "when something changed\n";
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
@@ -299,7 +291,7 @@ TEST_F(ScheduledRun, TwoRunsAtOnceSendOnce) {
 TEST_F(ScheduledRun, AStateFolderThatIsNotThereIsMade) {
   const std::string folder = state_.Path() + "/var/lib/quorval";
   RunOptions options = Options();
-  options.environment = {"STATE_DIRECTORY=" + Named(folder)};
+  options.environment = {"STATE_DIRECTORY=" + NamedForProgram(folder)};
   work_.WriteSettings(kDemoUnix);
   // Under a hotplug script's umask: the folders above the state's are the
   // system's, for every other daemon (this suite's process is a case alone).
@@ -332,7 +324,7 @@ TEST_F(ScheduledRun, AStateFolderThatCannotBeMadeSendsWithOneLineOnStandardError
   work_.WriteSettings(kDemoUnix);
   state_.Write("file", "");
   RunOptions options = Options();
-  options.environment = {"STATE_DIRECTORY=" + Named(state_.Path() + "/file/state")};
+  options.environment = {"STATE_DIRECTORY=" + NamedForProgram(state_.Path() + "/file/state")};
   for (int run = 0; run < 2; ++run) {
     const RunResult result = RunIn(work_, {}, options);
     EXPECT_TRUE(served_) << run;
@@ -351,13 +343,13 @@ TEST_F(ScheduledRun, NoAccountSendsNothingAndSaysWhereItWasLookedFor) {
   ASSERT_TRUE(SplitLines(result.out, lines_));
   ASSERT_EQ(lines_.size(), 6U) << result.out;
   EXPECT_EQ(lines_[3], kBullet + "Username  : ");
-  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: no account is set: there is no quorval.ini in " + Named(empty.Path()));
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: no account is set: there is no quorval.ini in " + NamedForProgram(empty.Path()));
   EXPECT_EQ(lines_[5], kDone);
   empty.WriteSettings("password: demo-password\nuseip#: 0\n");
   result = RunProgram(empty, Options());
   ASSERT_TRUE(SplitLines(result.out, lines_));
   ASSERT_EQ(lines_.size(), 6U) << result.out;
-  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: no account is set: quorval.ini in " + Named(empty.Path()) +
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: no account is set: quorval.ini in " + NamedForProgram(empty.Path()) +
                            " names no username");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out.find("demo-password"), std::string::npos);

@@ -18,6 +18,15 @@
 // The demo account's settings, with the line ends the program's own example has.
 inline const std::string kDemo = "username: demo\r\npassword: demo-password\r\n";
 
+// A path as the program under test is told it: wine takes a Unix path as one
+// on its drive Z:, which maps the whole file system.
+inline std::string NamedForProgram(const std::string& path) {
+  if (!TargetIsWindows()) return path;
+  std::string windows = "Z:" + path;
+  for (char& c : windows) c = c == '/' ? '\\' : c;
+  return windows;
+}
+
 // The service plays these parts of a reply, keeping the connection open after
 // them when asked.
 inline Behaviour Canned(std::vector<ReplyPart> parts, bool hold_open = false) {
