@@ -35,4 +35,5 @@ struct PingAnswer {
 PingAnswer ReadPingAnswer(std::string_view capture);
 
 PingAnswer SendHealthPing(const EchoSource& target, std::string_view version,
-                          const ConnectOptions& options = kPingConnect, const CaptureBounds& bounds = kPingCapture);
+                          const ConnectOptions& options = kPingConnect,
+                          const CaptureBounds& bounds = kPingCapture);

@@ -15,7 +15,9 @@ constexpr std::string_view kUsage[] = {
     "Environment: STATE_DIRECTORY, QUORVAL_EXIT=status, QUORVAL_REPORT=log; man quorval",
 };
 
-bool Is(const ShortText& option, std::string_view name) { return option.View() == name; }
+bool Is(const ShortText& option, std::string_view name) {
+  return option.View() == name;
+}
 
 }  // namespace
 

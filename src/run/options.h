@@ -10,7 +10,9 @@
 #include "text/short_text.h"
 
 // Whether the argument is an option rather than a host.
-inline bool IsOption(const ShortText& argument) { return argument.Length() > 0 && argument.At(1) == '-'; }
+inline bool IsOption(const ShortText& argument) {
+  return argument.Length() > 0 && argument.At(1) == '-';
+}
 
 // Answers the option; its exit code.
 int AnswerOption(const ShortText& option, std::string_view banner);

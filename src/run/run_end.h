@@ -16,7 +16,9 @@ enum class RunEnd : std::uint8_t {
 };
 
 // Whether the run went as it should: what a health check is told.
-constexpr bool RunWentWell(RunEnd end) { return end == RunEnd::kUpdated || end == RunEnd::kNothingDue; }
+constexpr bool RunWentWell(RunEnd end) {
+  return end == RunEnd::kUpdated || end == RunEnd::kNothingDue;
+}
 
 // The exit status of a complete run: 0, 2, 3 or 4 when `per_outcome`, else 0.
 int ExitStatusOf(RunEnd end, bool per_outcome);

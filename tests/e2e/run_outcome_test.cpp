@@ -32,7 +32,8 @@ class RunOutcome : public ServiceTest {
 
   RunOptions Options(bool scheduled, bool ask_status, const std::string& host = "127.0.0.1") const {
     RunOptions options{{host}, Output::kPipe, milliseconds(40000)};
-    if (scheduled) options.environment.push_back("STATE_DIRECTORY=" + NamedForProgram(state_.Path()));
+    if (scheduled)
+      options.environment.push_back("STATE_DIRECTORY=" + NamedForProgram(state_.Path()));
     if (ask_status) options.environment.push_back(kAskStatus);
     return options;
   }
@@ -54,19 +55,20 @@ class RunOutcome : public ServiceTest {
   }
 
   // The same run twice: its status asked for, and not; the report is the same.
-  void ExpectStatus(const char* what, const std::string& settings, const Behaviour& behaviour, bool scheduled,
-                    bool reaches, int status) {
+  void ExpectStatus(const char* what, const std::string& settings, const Behaviour& behaviour,
+                    bool scheduled, bool reaches, int status) {
     const RunResult asked = Run(settings, behaviour, Options(scheduled, true), reaches);
     EXPECT_EQ(asked.exit_code, status) << what << "\n" << asked.out;
     if (scheduled) return;  // a second scheduled run would decide on the first one's state
     const RunResult plain = Run(settings, behaviour, Options(false, false), reaches);
-    EXPECT_EQ(plain.exit_code, 0) << what << ": every complete run exits 0 when no status is asked for";
+    EXPECT_EQ(plain.exit_code, 0) << what
+                                  << ": every complete run exits 0 when no status is asked for";
     EXPECT_EQ(plain.out, asked.out) << what;
   }
 
   // A run whose health check, playing `check`, is asked; its path.
-  RunResult RunWithPing(const std::string& settings, const Behaviour& check, const RunOptions& options,
-                        bool reaches, std::string& ping_request) {
+  RunResult RunWithPing(const std::string& settings, const Behaviour& check,
+                        const RunOptions& options, bool reaches, std::string& ping_request) {
     bool pinged = false;
     std::thread serve([&] { pinged = ping_.ServeOne(check, accounts_, 40000, ping_request); });
     RunResult result = Run(settings, {}, options, reaches);
@@ -76,7 +78,8 @@ class RunOutcome : public ServiceTest {
   }
 
   static std::string PingRequest(const std::string& path) {
-    return "GET " + path + " HTTP/1.0\r\nHost: " + kPingHost + "\r\nUser-Agent: quorval/0.01\r\n\r\n";
+    return "GET " + path + " HTTP/1.0\r\nHost: " + kPingHost +
+           "\r\nUser-Agent: quorval/0.01\r\n\r\n";
   }
 
   UpdateService ping_{kPingHost, 80};
@@ -114,7 +117,8 @@ TEST_F(RunOutcome, ARunThatCouldNotBeSentExitsWith3Or4) {
   const RunResult plain = Run(kDemo, {}, Options(false, false, "127.0.0.4"), false);
   EXPECT_EQ(plain.exit_code, 0);
   // A named source that gives no address sends nothing, at a console too.
-  ExpectStatus("an echo service that cannot be reached", kDemo + "checkip: 127.0.0.4/ip\r\n", {}, false, false, 4);
+  ExpectStatus("an echo service that cannot be reached", kDemo + "checkip: 127.0.0.4/ip\r\n", {},
+               false, false, 4);
   ExpectStatus("an interface that is not there", kDemo + "iface: nosuch0\r\n", {}, false, false, 4);
   ExpectStatus("no account, scheduled", "", {}, true, false, 4);
 }
@@ -165,7 +169,8 @@ TEST_F(RunOutcome, ASettingsFileThatCannotBeReadIsNamedWithTheReason) {
   if (TargetIsWindows()) GTEST_SKIP() << "under wine every file can be read";
   work_.WriteSettings(kDemo);
   ASSERT_EQ(::chmod((work_.Path() + "/quorval.ini").c_str(), 0), 0);
-  const std::string note = ": quorval.ini in " + work_.Path() + " cannot be read (Permission denied)\n";
+  const std::string note =
+      ": quorval.ini in " + work_.Path() + " cannot be read (Permission denied)\n";
   RunOptions console = Options(false, true);
   console.unprivileged = true;
   const RunResult sent = RunIn(work_, {}, console);
@@ -198,8 +203,9 @@ TEST_F(RunOutcome, TheHealthCheckHearsOfEveryRunAndOfNothingElse) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(WithoutAddressNote(result.err), "");
   // A refusal: the path and /fail; nothing of the account or the address goes with it.
-  result = RunWithPing("username: demo\r\npassword: wrong\r\nping: http://" + kPingHost + "/ping/7f3a/\r\n", {},
-                       Options(false, true), true, request);
+  result = RunWithPing(
+      "username: demo\r\npassword: wrong\r\nping: http://" + kPingHost + "/ping/7f3a/\r\n", {},
+      Options(false, true), true, request);
   EXPECT_EQ(request, PingRequest("/ping/7f3a/fail"));
   EXPECT_EQ(result.exit_code, 2);
   // A scheduled run with nothing to send went well too.
@@ -208,7 +214,8 @@ TEST_F(RunOutcome, TheHealthCheckHearsOfEveryRunAndOfNothingElse) {
   EXPECT_EQ(request, PingRequest("/ping/7f3a"));
   EXPECT_EQ(result.exit_code, 0) << result.out;
   // A run without an account tells no check.
-  const RunResult unnamed = Run("ping: " + kPingHost + "/ping/7f3a\r\n", {}, Options(true, true), false);
+  const RunResult unnamed =
+      Run("ping: " + kPingHost + "/ping/7f3a\r\n", {}, Options(true, true), false);
   EXPECT_EQ(unnamed.exit_code, 4);
   EXPECT_FALSE(ping_.ConnectionWaiting()) << "a run without an account told the health check";
 }
@@ -227,22 +234,36 @@ TEST_F(RunOutcome, AHealthCheckThatCannotBeToldIsNamedAndChangesNothingElse) {
     std::string why;
   };
   const Case cases[] = {
-      {"a check that cannot be reached", "127.0.0.4/ping/1", {}, false, "Unable to connect (Connection refused)"},
-      {"a check that answers 404", kPingHost + "/ping/1", Canned({{0, "HTTP/1.0 404 No\r\n\r\n"}}), true,
-       "HTTP error code 404"},
-      {"a check that never answers", kPingHost + "/ping/1", {Kind::kSilent, {}, false}, true, "no answer"},
-      {"a check named with https", "https://" + kPingHost + "/ping/1", {}, false,
+      {"a check that cannot be reached",
+       "127.0.0.4/ping/1",
+       {},
+       false,
+       "Unable to connect (Connection refused)"},
+      {"a check that answers 404", kPingHost + "/ping/1", Canned({{0, "HTTP/1.0 404 No\r\n\r\n"}}),
+       true, "HTTP error code 404"},
+      {"a check that never answers",
+       kPingHost + "/ping/1",
+       {Kind::kSilent, {}, false},
+       true,
+       "no answer"},
+      {"a check named with https",
+       "https://" + kPingHost + "/ping/1",
+       {},
+       false,
        "ping: asks over plain HTTP on port 80; https://" + kPingHost + "/ping/1 cannot be used"},
   };
   for (const Case& c : cases) {
     std::string request;
     const std::string settings = kDemo + "ping: " + c.ping + "\r\n";
-    const RunResult result = c.asked ? RunWithPing(settings, c.check, Options(false, true), true, request)
-                                     : Run(settings, {}, Options(false, true), true);
+    const RunResult result =
+        c.asked ? RunWithPing(settings, c.check, Options(false, true), true, request)
+                : Run(settings, {}, Options(false, true), true);
     EXPECT_EQ(lines_, expected) << c.what;
     EXPECT_EQ(result.exit_code, 0) << c.what;
-    const std::string host = c.ping.substr(c.ping.find("127"), c.ping.find('/', c.ping.find("127")) - c.ping.find("127"));
-    const std::string note = ": the health check at " + host + " was not told of this run (" + c.why + ")\n";
+    const std::string host = c.ping.substr(
+        c.ping.find("127"), c.ping.find('/', c.ping.find("127")) - c.ping.find("127"));
+    const std::string note =
+        ": the health check at " + host + " was not told of this run (" + c.why + ")\n";
     const std::string err = WithoutAddressNote(result.err);
     EXPECT_EQ(err.find(note), err.size() - note.size()) << c.what << ": " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << c.what << ": " << err;

@@ -35,7 +35,8 @@ void Copy(wchar_t* out, std::size_t room, const wchar_t* text) {
 
 }  // namespace
 
-bool ShowFailureNotice(const wchar_t* title, const wchar_t* text, const wchar_t* report, DWORD show_ms) {
+bool ShowFailureNotice(const wchar_t* title, const wchar_t* text, const wchar_t* report,
+                       DWORD show_ms) {
   report_to_open = report;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW window_class{};
@@ -44,7 +45,8 @@ bool ShowFailureNotice(const wchar_t* title, const wchar_t* text, const wchar_t*
   window_class.lpszClassName = kWindowClass;
   RegisterClassW(&window_class);
   // Never shown: it only takes the icon's messages.
-  const HWND window = CreateWindowExW(0, kWindowClass, L"QUORVAL", 0, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+  const HWND window = CreateWindowExW(0, kWindowClass, L"QUORVAL", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                      instance, nullptr);
   if (window == nullptr) return false;
   NOTIFYICONDATAW icon{};
   icon.cbSize = sizeof icon;

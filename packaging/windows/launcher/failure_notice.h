@@ -9,7 +9,8 @@
 
 // False when the system took no notification (no notification area, as in a
 // session without a desktop).
-bool ShowFailureNotice(const wchar_t* title, const wchar_t* text, const wchar_t* report, DWORD show_ms);
+bool ShowFailureNotice(const wchar_t* title, const wchar_t* text, const wchar_t* report,
+                       DWORD show_ms);
 
 // Opens the report as the click does; before the first run, a message says
 // that no run has ended yet.

@@ -36,14 +36,16 @@ bool ShouldNotify(const NoticeMemory& before, unsigned long code, std::int64_t n
   return now - before.notified_at >= kNoticeAgainAfter || before.notified_at > now;
 }
 
-NoticeMemory AfterRun(const NoticeMemory& before, unsigned long code, std::int64_t now, bool notified) {
+NoticeMemory AfterRun(const NoticeMemory& before, unsigned long code, std::int64_t now,
+                      bool notified) {
   return {code, notified ? now : (code == 0 ? 0 : before.notified_at)};
 }
 
 std::size_t FormatNotice(const NoticeMemory& memory, char (&out)[kNoticeMost]) {
   std::size_t at = PutNumber(out, 0, memory.last_code);
   out[at++] = ' ';
-  at = PutNumber(out, at, static_cast<std::uint64_t>(memory.notified_at < 0 ? 0 : memory.notified_at));
+  at = PutNumber(out, at,
+                 static_cast<std::uint64_t>(memory.notified_at < 0 ? 0 : memory.notified_at));
   out[at++] = '\r';
   out[at++] = '\n';
   return at;
@@ -53,8 +55,8 @@ NoticeMemory ParseNotice(std::string_view text) {
   std::size_t at = 0;
   std::int64_t code = 0;
   std::int64_t notified = 0;
-  if (!ReadNumber(text, at, ' ', code) || !ReadNumber(text, at, '\r', notified) || at + 1 != text.size() ||
-      text[at] != '\n' || code > 0xFFFFFFFFLL) {
+  if (!ReadNumber(text, at, ' ', code) || !ReadNumber(text, at, '\r', notified) ||
+      at + 1 != text.size() || text[at] != '\n' || code > 0xFFFFFFFFLL) {
     return {};
   }
   return {static_cast<unsigned long>(code), notified};

@@ -21,7 +21,8 @@ constexpr std::int64_t kNoticeAgainAfter = 86400;
 bool ShouldNotify(const NoticeMemory& before, unsigned long code, std::int64_t now);
 
 // What the next run is to know.
-NoticeMemory AfterRun(const NoticeMemory& before, unsigned long code, std::int64_t now, bool notified);
+NoticeMemory AfterRun(const NoticeMemory& before, unsigned long code, std::int64_t now,
+                      bool notified);
 
 // The file's text, "CODE NOTIFIED_AT\r\n", and back; a damaged file reads as none.
 constexpr std::size_t kNoticeMost = 48;

@@ -38,7 +38,8 @@ TEST(NoticeRule, TheNextRunKnowsTheLastCodeAndTheLastNotification) {
   EXPECT_EQ(again.notified_at, kNow);
   EXPECT_FALSE(ShouldNotify(again, 3, kNow + 1200));
   const NoticeMemory mended = AfterRun(again, 0, kNow + 1800, false);
-  EXPECT_TRUE(ShouldNotify(mended, 2, kNow + 2400)) << "a new failure after a run that did not fail";
+  EXPECT_TRUE(ShouldNotify(mended, 2, kNow + 2400))
+      << "a new failure after a run that did not fail";
 }
 
 TEST(NoticeRule, TheFileReadsBackAndADamagedOneIsNone) {
@@ -48,8 +49,8 @@ TEST(NoticeRule, TheFileReadsBackAndADamagedOneIsNone) {
   EXPECT_EQ(file, "4294967295 1798200000\r\n");
   EXPECT_EQ(ParseNotice(file).last_code, memory.last_code);
   EXPECT_EQ(ParseNotice(file).notified_at, memory.notified_at);
-  for (const char* damaged : {"", "2", "2 \r\n", "x 1\r\n", "2 1", "2 1\r\nmore", "4294967296 1\r\n",
-                              "99999999999999999999 1\r\n"}) {
+  for (const char* damaged : {"", "2", "2 \r\n", "x 1\r\n", "2 1", "2 1\r\nmore",
+                              "4294967296 1\r\n", "99999999999999999999 1\r\n"}) {
     EXPECT_EQ(ParseNotice(damaged).last_code, 0UL) << damaged;
     EXPECT_EQ(ParseNotice(damaged).notified_at, 0) << damaged;
   }

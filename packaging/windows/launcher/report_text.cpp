@@ -19,7 +19,10 @@ bool IsLineStart(std::string_view text, std::size_t at) {
 // The length of the UTF-8 sequence at `at`, or 0 when there is none.
 std::size_t Utf8Length(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4
+                             : lead >= 0xE0               ? 3
+                             : lead >= 0xC2               ? 2
+                                                          : 0;
   if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i) {
     if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
@@ -57,7 +60,8 @@ std::size_t PutUtf8(char* out, std::size_t at, char16_t code) {
 }
 
 char16_t FromCp1252(unsigned char byte) {
-  if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80] != 0 ? kCp1252High[byte - 0x80] : u'?';
+  if (byte >= 0x80 && byte < 0xA0)
+    return kCp1252High[byte - 0x80] != 0 ? kCp1252High[byte - 0x80] : u'?';
   return byte;
 }
 

@@ -19,8 +19,10 @@ TEST(ReportText, BulletsBecomeSquaresAndOtherBytesUtf8) {
     std::string shown;
   };
   const Case cases[] = {
-      {"plain lines", "QUORVAL v0.01\r\n\r\n\xFE Done.\r\n", "QUORVAL v0.01\r\n\r\n\xE2\x96\xA0 Done.\r\n"},
-      {"a UTF-8 name stays", "\xFE Username  : Jos\xC3\xA9\r\n", "\xE2\x96\xA0 Username  : Jos\xC3\xA9\r\n"},
+      {"plain lines", "QUORVAL v0.01\r\n\r\n\xFE Done.\r\n",
+       "QUORVAL v0.01\r\n\r\n\xE2\x96\xA0 Done.\r\n"},
+      {"a UTF-8 name stays", "\xFE Username  : Jos\xC3\xA9\r\n",
+       "\xE2\x96\xA0 Username  : Jos\xC3\xA9\r\n"},
       {"an ANSI name is read as code page 1252", "\xFE Username  : Jos\xE9 \x80\r\n",
        "\xE2\x96\xA0 Username  : Jos\xC3\xA9 \xE2\x82\xAC\r\n"},
       {"a byte 254 inside a line is a letter, not a bullet", "\xFE name \xFE\r\n",
@@ -32,10 +34,13 @@ TEST(ReportText, BulletsBecomeSquaresAndOtherBytesUtf8) {
 }
 
 TEST(ReportText, TheReasonIsTheLastBulletLineBeforeDone) {
-  const std::string opening = "QUORVAL v0.01 - x\r\n\r\n\xFE Running at: pc (192.0.2.1)\r\n\xFE Username  : demo\r\n";
-  EXPECT_EQ(FailureReason(opening + "\xFE Nothing sent: no account is set: there is no quorval.ini in C:\\x\r\n"
-                                    "\xFE Done.\r\n"),
-            "Nothing sent: no account is set: there is no quorval.ini in C:\\x");
+  const std::string opening =
+      "QUORVAL v0.01 - x\r\n\r\n\xFE Running at: pc (192.0.2.1)\r\n\xFE Username  : demo\r\n";
+  EXPECT_EQ(
+      FailureReason(opening +
+                    "\xFE Nothing sent: no account is set: there is no quorval.ini in C:\\x\r\n"
+                    "\xFE Done.\r\n"),
+      "Nothing sent: no account is set: there is no quorval.ini in C:\\x");
   // A note on standard error between them has no bullet.
   EXPECT_EQ(FailureReason(opening + "\xFE Contacting: h\r\n\xFE Server returned \"Bad\"\r\n"
                                     "quorval.exe: the state could not be kept\r\n\xFE Done.\r\n"),
