@@ -1,19 +1,21 @@
 // The same texts that the Windows build carries as a string table, compiled in.
-#include <algorithm>
+// They stand in one array of bytes, each text behind the one before and its
+// zero byte, beside an array of their codes: a table of pointers would need a
+// relocation for each text at every start of a position-independent program.
 #include <cstring>
-#include <iterator>
 
 #include "net/socket_errors.h"
 
 namespace {
 
-struct ErrorText {
-  std::int32_t code;
-  const char* text;
-};
+constexpr char kErrorTexts[] =
+#define SOCKET_ERROR_TEXT(code, text) text "\0"
+#include "socket_errors.def"
+#undef SOCKET_ERROR_TEXT
+    ;
 
-constexpr ErrorText kErrorTexts[] = {
-#define SOCKET_ERROR_TEXT(code, text) {code, text},
+constexpr std::int32_t kErrorCodes[] = {
+#define SOCKET_ERROR_TEXT(code, text) code,
 #include "socket_errors.def"
 #undef SOCKET_ERROR_TEXT
 };
@@ -21,10 +23,17 @@ constexpr ErrorText kErrorTexts[] = {
 }  // namespace
 
 void LoadErrorText(std::int32_t code, char* buffer, int size) {
-  const auto* entry = std::find_if(std::begin(kErrorTexts), std::end(kErrorTexts),
-                                   [code](const ErrorText& e) { return e.code == code; });
-  if (entry == std::end(kErrorTexts) || size <= 0) return;
-  const std::size_t length = std::min(std::strlen(entry->text), static_cast<std::size_t>(size - 1));
-  std::memcpy(buffer, entry->text, length);
-  buffer[length] = '\0';
+  if (size <= 0) return;
+  const char* text = kErrorTexts;
+  for (const std::int32_t known : kErrorCodes) {
+    if (known == code) {
+      const std::size_t length = std::strlen(text);
+      const std::size_t kept =
+          length < static_cast<std::size_t>(size - 1) ? length : static_cast<std::size_t>(size - 1);
+      std::memcpy(buffer, text, kept);
+      buffer[kept] = '\0';
+      return;
+    }
+    text += std::strlen(text) + 1;
+  }
 }

@@ -77,8 +77,8 @@ void ReportMoreSettingsLines() {
   WriteNote({"quorval.ini: more lines set nothing; they are not named one by one"});
 }
 
-void ReportUnreadableSettings(int error) {
-  WriteNote({"quorval.ini in ", WorkingFolder(), " cannot be read (", SystemErrorText(error), ")"});
+void ReportUnreadableSettings(std::string_view before, std::string_view name, int error) {
+  WriteNote({before, name, " cannot be read (", SystemErrorText(error), ")"});
 }
 
 void ReportNoStateYet(std::string_view folder, bool damaged) {

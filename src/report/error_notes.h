@@ -35,6 +35,6 @@
 // A quorval.ini in UTF-16, which is not read.
 [[gnu::cold]] void ReportUtf16Settings();
 // A quorval.ini that is there but cannot be opened, with the system's error code.
-[[gnu::cold]] void ReportUnreadableSettings(int error);
+[[gnu::cold]] void ReportUnreadableSettings(std::string_view before, std::string_view name, int error);
 // A quorval.ini that others than its owner can read, with its permission bits.
 [[gnu::cold]] void ReportReadableSettings(unsigned mode);

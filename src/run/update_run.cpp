@@ -62,13 +62,14 @@ void ReportWhereAndWho(Ipv4Address address) {
 // and a refusal would follow each: it says where the account was looked for.
 bool HasAccount(bool scheduled, SettingsFound settings) {
   if (!scheduled || UserName.Length() > 0) return true;
+  const SettingsName shown = NameOfSettings();
   if (settings.read) {
-    PrintFailureLine({"Nothing sent: no account is set: quorval.ini in ", WorkingFolder(), " names no username"});
+    PrintFailureLine({"Nothing sent: no account is set: ", shown.before, shown.name, " names no username"});
   } else if (settings.error != 0) {
-    PrintFailureLine({"Nothing sent: no account is set: quorval.ini in ", WorkingFolder(), " cannot be read (",
+    PrintFailureLine({"Nothing sent: no account is set: ", shown.before, shown.name, " cannot be read (",
                       SystemErrorText(settings.error), ")"});
   } else {
-    PrintFailureLine({"Nothing sent: no account is set: there is no quorval.ini in ", WorkingFolder()});
+    PrintFailureLine({"Nothing sent: no account is set: there is no ", shown.before, shown.name});
   }
   return false;
 }

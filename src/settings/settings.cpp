@@ -3,9 +3,12 @@
 // separating blank or tab, value.
 #include "settings/settings.h"
 
+#include <cstdlib>
+
 #include "report/error_notes.h"
 #include "report/fault.h"
 #include "settings/settings_file.h"
+#include "system/process.h"
 #include "text/line_end.h"
 
 ShortText UserName;
@@ -187,11 +190,20 @@ void ApplySettings(const SettingsSource& source, const SettingsNotes& notes) {
   }
 }
 
+SettingsName NameOfSettings() {
+  const char* named = std::getenv("QUORVAL_SETTINGS_NAME");
+  if (named != nullptr && *named != '\0') return {{}, named};
+  return {"quorval.ini in ", WorkingFolder()};
+}
+
 SettingsFound LoadSettings() {
   SettingsFileHandle file = 0;
   SettingsFound found;
   if (!OpenSettingsFile("quorval.ini", file, found.error)) {
-    if (found.error != 0) ReportUnreadableSettings(found.error);
+    if (found.error != 0) {
+      const SettingsName shown = NameOfSettings();
+      ReportUnreadableSettings(shown.before, shown.name, found.error);
+    }
     return found;
   }
   unsigned mode = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "text/short_text.h"
 
@@ -16,6 +17,17 @@ extern ShortText AddressEcho;
 // A health check's address, "HOST[/PATH]" ("ping"): told after every run
 // whether it went well. Empty when the file does not name one.
 extern ShortText HealthPing;
+
+// How the lines of a run name quorval.ini: "quorval.ini in FOLDER", the
+// working folder where it is read; or the name QUORVAL_SETTINGS_NAME gives,
+// which the system units set to the file systemd copies for the run
+// (/etc/quorval/quorval.ini), the one the user edits. The file read is
+// always quorval.ini in the working folder.
+struct SettingsName {
+  std::string_view before;  // "quorval.ini in ", or nothing
+  std::string_view name;    // the folder, or the whole name
+};
+SettingsName NameOfSettings();
 
 // What became of the file.
 struct SettingsFound {

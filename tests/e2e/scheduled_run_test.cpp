@@ -354,6 +354,13 @@ TEST_F(ScheduledRun, NoAccountSendsNothingAndSaysWhereItWasLookedFor) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out.find("demo-password"), std::string::npos);
   EXPECT_FALSE(service_.ConnectionWaiting());
+  // Under the system unit the run reads systemd's copy: its line names the file the user edits.
+  RunOptions named = Options();
+  named.environment.push_back("QUORVAL_SETTINGS_NAME=/etc/quorval/quorval.ini");
+  result = RunProgram(empty, named);
+  ASSERT_TRUE(SplitLines(result.out, lines_));
+  ASSERT_EQ(lines_.size(), 6U) << result.out;
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: no account is set: /etc/quorval/quorval.ini names no username");
   // At a console the empty account is still sent, as it always was.
   const RunResult console = RunIn(empty, {});
   EXPECT_TRUE(served_);
