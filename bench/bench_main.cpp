@@ -271,20 +271,19 @@ int main(int argc, char** argv) {
   if (!other.empty()) contenders.push_back({"other", {other, "127.0.0.1"}, {}});
   if (!static_program.empty()) contenders.push_back({"static", {static_program, "127.0.0.1"}, {}});
   if (!floor.empty()) contenders.push_back({"floor", {floor}, {}});
-  // A run that learns its address from an address echo first: two exchanges.
-  Contender checkip{"checkip", {program, "127.0.0.1"}, {}};
-  checkip.directory = directory + "/checkip";
-  if (::mkdir(checkip.directory.c_str(), 0700) != 0) return 1;
-  std::ofstream(checkip.directory + "/quorval.ini", std::ios::binary)
-      << "username: demo\r\npassword: demo-password\r\ncheckip: 127.0.0.1/ip\r\n";
-  contenders.push_back(checkip);
-  // A run that tells a health check of its outcome after the update: two exchanges too.
-  Contender ping{"ping", {program, "127.0.0.1"}, {}};
-  ping.directory = directory + "/ping";
-  if (::mkdir(ping.directory.c_str(), 0700) != 0) return 1;
-  std::ofstream(ping.directory + "/quorval.ini", std::ios::binary)
-      << "username: demo\r\npassword: demo-password\r\nping: 127.0.0.1/ping/bench\r\n";
-  contenders.push_back(ping);
+  // A run in a folder of its own, whose settings add one line to the account's.
+  const auto with_line = [&](const char* name, const char* line) {
+    Contender contender{name, {program, "127.0.0.1"}, {}};
+    contender.directory = directory + "/" + name;
+    if (::mkdir(contender.directory.c_str(), 0700) != 0) return false;
+    std::ofstream(contender.directory + "/quorval.ini", std::ios::binary)
+        << "username: demo\r\npassword: demo-password\r\n" << line << "\r\n";
+    contenders.push_back(contender);
+    return true;
+  };
+  // A run that learns its address from an address echo first, and one that
+  // tells a health check of its outcome after the update: two exchanges each.
+  if (!with_line("checkip", "checkip: 127.0.0.1/ip") || !with_line("ping", "ping: 127.0.0.1/ping/bench")) return 1;
   Contender sending{"sending", {}, {}};
   Contender skipping{"skipping", {}, {}};
   if (!PrepareStates(program, directory, sending, skipping)) {

@@ -143,15 +143,8 @@ TEST(JournalOutput, AnAddressBehindARouterIsAWarning) {
 // something to send, a run held back after a refusal among them; filtering
 // for warnings adds the notes on standard error. The logger's form keeps a
 // run that had nothing to send to one line.
-class ScheduledJournal : public JournalReport {
+class ScheduledJournal : public OnANetwork<JournalReport> {
  protected:
-  void SetUp() override {
-    JournalReport::SetUp();
-    if (IsSkipped()) return;
-    if (!AddInterface("quorval0", "192.0.2.10")) GTEST_SKIP() << "cannot add a test interface here";
-  }
-  void TearDown() override { RemoveInterface("quorval0"); }
-
   // A scheduled run in the journal's form (or, with `log`, the logger's);
   // the lines of its report logged as errors.
   RunResult Run(const std::string& settings, bool sends, bool log = false) {

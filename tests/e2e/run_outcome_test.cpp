@@ -19,16 +19,13 @@ using std::chrono::milliseconds;
 const std::string kAskStatus = "QUORVAL_EXIT=status";
 const std::string kPingHost = "127.0.0.3";
 
-class RunOutcome : public ServiceTest {
+class RunOutcome : public OnANetwork<ServiceTest> {
  protected:
-  // An address on a network, as a machine whose runs are scheduled has.
   void SetUp() override {
-    ServiceTest::SetUp();
+    OnANetwork::SetUp();
     if (IsSkipped()) return;
-    if (!AddInterface("quorval0", "192.0.2.10")) GTEST_SKIP() << "cannot add a test interface here";
     ASSERT_TRUE(ping_.Listening()) << "port 80 of " << kPingHost << " is taken";
   }
-  void TearDown() override { RemoveInterface("quorval0"); }
 
   RunOptions Options(bool scheduled, bool ask_status, const std::string& host = "127.0.0.1") const {
     RunOptions options{{host}, Output::kPipe, milliseconds(40000)};

@@ -41,17 +41,8 @@ std::string UtcTextOf(std::int64_t seconds) {
 // Written with Unix line ends, as most users write it.
 const std::string kDemoUnix = "username: demo\npassword: demo-password\n";
 
-class ScheduledRun : public ServiceTest {
+class ScheduledRun : public OnANetwork<ServiceTest> {
  protected:
-  // The machine has an address on a network, as one whose runs are
-  // scheduled has: a scheduled run never sends a loopback address.
-  void SetUp() override {
-    ServiceTest::SetUp();
-    if (IsSkipped()) return;
-    accept_ms_ = 20000;
-    if (!AddInterface("quorval0", "192.0.2.10")) GTEST_SKIP() << "cannot add a test interface here";
-  }
-  void TearDown() override { RemoveInterface("quorval0"); }
 
   RunOptions Options(const std::string& host = "127.0.0.1") const {
     return {{host},

@@ -4,6 +4,8 @@
 // is given.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -22,3 +24,17 @@ inline bool SetInterfaceAddress(const std::string& name, const std::string& addr
 inline bool RemoveInterface(const std::string& name) {
   return std::system(("ip link del " + name).c_str()) == 0;
 }
+
+// A fixture whose machine has an address on a network (quorval0,
+// 192.0.2.10), as one whose runs are scheduled has: a scheduled run never
+// sends a loopback address.
+template <typename Base>
+class OnANetwork : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    if (this->IsSkipped()) return;
+    if (!AddInterface("quorval0", "192.0.2.10")) GTEST_SKIP() << "cannot add a test interface here";
+  }
+  void TearDown() override { RemoveInterface("quorval0"); }
+};

@@ -31,6 +31,7 @@
 #include "notice_rule.h"
 #include "report_history.h"
 #include "report_text.h"
+#include "system/clock.h"
 
 namespace {
 
@@ -160,13 +161,6 @@ bool ReportPath(wchar_t (&path)[MAX_PATH]) {
   return length != 0 && length < MAX_PATH;
 }
 
-std::int64_t NowSeconds() {
-  FILETIME now{};
-  GetSystemTimeAsFileTime(&now);
-  const std::uint64_t ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-  return static_cast<std::int64_t>(ticks / 10000000ULL) - 11644473600LL;  // from 1601 to 1970
-}
-
 // The notification's text: the reason from the report, then where the report is.
 void NoticeText(std::string_view reason, DWORD code, const wchar_t* path, wchar_t (&text)[256]) {
   wchar_t why[256] = L"";
@@ -190,7 +184,7 @@ void TellOfFailure(std::string_view raw_report, DWORD code, DWORD ran_ms) {
   char kept[kNoticeMost];
   const DWORD kept_length = ReadEnd(L"last-notice", kept, sizeof kept);
   const NoticeMemory before = ParseNotice(std::string_view(kept, kept_length));
-  const std::int64_t now = NowSeconds();
+  const std::int64_t now = SystemWallClockSeconds();
   bool notified = false;
   wchar_t path[MAX_PATH];
   if (ShouldNotify(before, code, now) && ReportPath(path) && ran_ms < kTaskBoundMs) {
