@@ -88,5 +88,9 @@ if(QUORVAL_PLATFORM STREQUAL "win32")
   set(QUORVAL_RESOURCES ${PROJECT_SOURCE_DIR}/resources/quorval.rc)
   set_source_files_properties(${QUORVAL_RESOURCES} PROPERTIES
     INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/resources)
+  # The icon, in the programs a user starts (not in the test suites).
+  set(QUORVAL_ICON ${PROJECT_SOURCE_DIR}/resources/icon.rc)
+  set_source_files_properties(${QUORVAL_ICON} PROPERTIES
+    INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/resources OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/resources/quorval.ico)
   list(APPEND QUORVAL_UNIT_TESTS tests/support/socket_test_peer-win32.cpp)
 endif()

@@ -13,10 +13,9 @@ endif()
 
 set(staged "")
 foreach(pair "packaging/windows/README.txt:README.txt" "LICENSE:LICENSE.txt"
-             "packaging/quorval.ini.example:quorval.ini.example"
+             "packaging/windows/quorval.ini.example:quorval.ini.example"
              "packaging/windows/logon-task.template.xml:logon-task.template.xml"
-             "packaging/windows/update-now.cmd:update-now.cmd"
-             "packaging/windows/edit-settings.cmd:edit-settings.cmd")
+             "packaging/windows/update-now.cmd:update-now.cmd")
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 source)
   list(GET pair 1 file)
@@ -37,14 +36,23 @@ foreach(program quorval quorvalw quorval-logon-task)
     DEPENDS ${program})
   list(APPEND staged ${stage}/${program}.exe)
 endforeach()
+# The installer's custom action is in its own table, not installed: beside the stage.
+set(keep_action ${PROJECT_BINARY_DIR}/windows-installer/quorval-keep.dll)
+add_custom_command(OUTPUT ${keep_action}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/windows-installer
+  COMMAND ${CMAKE_STRIP} -o ${keep_action} $<TARGET_FILE:quorval-keep>
+  COMMAND touch -d @${epoch} ${keep_action}
+  DEPENDS quorval-keep)
+list(APPEND staged ${keep_action})
 # One target makes the stage, and the zip and the installer wait for it: a
 # command whose output two targets list may run twice at once in a parallel
 # Makefiles build.
 add_custom_target(quorval_windows_stage DEPENDS ${staged})
 
-# The zip: the program, the read-me, the licence and the example, in this
-# order, without the owner's ids or extended times (zip -X), in UTC.
-set(zip_files quorval.exe README.txt LICENSE.txt quorval.ini.example)
+# The zip: the program, its launcher for a task made by hand, the read-me,
+# the licence and the example, in this order, without the owner's ids or
+# extended times (zip -X), in UTC.
+set(zip_files quorval.exe quorvalw.exe README.txt LICENSE.txt quorval.ini.example)
 list(TRANSFORM zip_files PREPEND ${stage}/ OUTPUT_VARIABLE zip_sources)
 list(TRANSFORM zip_files PREPEND ${name}/ OUTPUT_VARIABLE zip_entries)
 set(zip_root ${PROJECT_BINARY_DIR}/zip)
@@ -68,9 +76,12 @@ if(QUORVAL_WIXL)
   string(UUID product_code NAMESPACE 6f0c1b9e-5d0a-4c55-9d3e-2b7f4a1c8e01 NAME ${name} TYPE SHA1 UPPER)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.msi
     COMMAND ${CMAKE_COMMAND} -DWIXL=${QUORVAL_WIXL} -DSTAGE=${stage} -DVERSION=${PROJECT_VERSION}
-            -DPRODUCT_CODE=${product_code} -DOUT=${PROJECT_BINARY_DIR}/${name}.msi
+            -DPRODUCT_CODE=${product_code} -DICON=${PROJECT_SOURCE_DIR}/resources/quorval.ico
+            -DKEEP_ACTION=${keep_action}
+            -DOUT=${PROJECT_BINARY_DIR}/${name}.msi
             -DWXS=${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs -P ${PROJECT_SOURCE_DIR}/cmake/installer.cmake
     DEPENDS ${staged} ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs ${PROJECT_SOURCE_DIR}/cmake/installer.cmake
+            ${PROJECT_SOURCE_DIR}/resources/quorval.ico
     COMMENT "Building the Windows installer")
   add_custom_target(quorval_msi ALL DEPENDS ${PROJECT_BINARY_DIR}/${name}.msi)
   add_dependencies(quorval_msi quorval_windows_stage)

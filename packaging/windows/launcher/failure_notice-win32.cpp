@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+#include "start_menu.h"
+
 namespace {
 
 constexpr UINT kIconMessage = WM_APP + 1;
@@ -68,15 +70,4 @@ bool ShowFailureNotice(const wchar_t* title, const wchar_t* text, const wchar_t*
   }
   DestroyWindow(window);
   return shown;
-}
-
-void OpenReport(const wchar_t* report) {
-  if (GetFileAttributesW(report) == INVALID_FILE_ATTRIBUTES) {
-    MessageBoxW(nullptr,
-                L"No run has ended yet. The task runs at log-on and then every 10 minutes; "
-                L"\"QUORVAL update now\" runs one at once.",
-                L"QUORVAL last report", MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  ShellExecuteW(nullptr, L"open", report, nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -12,6 +12,3 @@
 bool ShowFailureNotice(const wchar_t* title, const wchar_t* text, const wchar_t* report,
                        DWORD show_ms);
 
-// Opens the report as the click does; before the first run, a message says
-// that no run has ended yet.
-void OpenReport(const wchar_t* report);

@@ -2,9 +2,11 @@
 // console program, so a task that started it directly would open a console
 // window (Windows Terminal, on Windows 11) at every run, which may take the
 // focus. This program is one of the Windows (GUI) subsystem: it starts
-// quorval.exe from its own folder in the current directory (the settings
-// folder, where the task starts it) with no console at all, gives it the
-// state folder of scheduled runs, and keeps what it wrote:
+// quorval.exe from its own folder with no console at all, in the current
+// directory (the settings folder, where the installer's task starts it) or
+// in the folder named on its command line (a task made by hand, which the
+// Task Scheduler would start in the system folder), gives it the state
+// folder of scheduled runs, "state" in that folder, and keeps what it wrote:
 //   last-report.txt   the last run's report, replaced whole (written beside
 //                     it, flushed, then renamed over it)
 //   reports.txt       the history of the last runs, each behind a line with
@@ -16,11 +18,14 @@
 // (report_text.h). A run that fails after one that did not shows a
 // notification with its reason (failure_notice.h), again at most once a day
 // while runs keep failing.
+//   quorvalw [FOLDER]        one run, in FOLDER or the current directory
 //   quorvalw --last-report   opens last-report.txt, for the Start menu
+//   quorvalw --settings      opens quorval.ini, for the Start menu (start_menu.h)
 // It asks the run for its status per outcome (QUORVAL_EXIT=status: 0 updated
 // or nothing due, 2 refused, 3 not reached, 4 nothing could be sent), so that
 // the task's last result shows a failure; its exit code is the run's, or 125,
-// which no run gives, when the run could not be started or did not end.
+// which no run gives, when the run could not be started or did not end, or
+// its folder could not be entered.
 #include <windows.h>
 
 #include <cstdint>
@@ -28,9 +33,11 @@
 #include <cwchar>
 
 #include "failure_notice.h"
+#include "kept_file.h"
 #include "notice_rule.h"
 #include "report_history.h"
 #include "report_text.h"
+#include "start_menu.h"
 #include "system/clock.h"
 
 namespace {
@@ -40,7 +47,6 @@ constexpr DWORD kReportMost = 16384;     // far more than any report
 constexpr DWORD kRunBoundMs = 170000;    // within the task's 3 minutes
 constexpr DWORD kTaskBoundMs = 175000;   // the notification goes before the task's end
 constexpr DWORD kNoticeMostMs = 60000;
-constexpr wchar_t kState[] = L"%LOCALAPPDATA%\\QUORVAL\\state";
 constexpr std::size_t kShownMost = 3 * kReportMost;
 
 char report[kReportMost];
@@ -60,41 +66,12 @@ bool ProgramPath(wchar_t (&path)[MAX_PATH]) {
   return true;
 }
 
-// A file's last bytes, at most `most` of them; 0 for a file that is not there.
-DWORD ReadEnd(const wchar_t* name, char* bytes, DWORD most) {
-  const HANDLE file = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  const DWORD size = GetFileSize(file, nullptr);
-  if (size != INVALID_FILE_SIZE && size > most) SetFilePointer(file, static_cast<LONG>(size - most), nullptr, FILE_BEGIN);
-  DWORD total = 0;
-  DWORD count = 0;
-  while (total < most && ReadFile(file, bytes + total, most - total, &count, nullptr) != 0 && count > 0) {
-    total += count;
-  }
-  CloseHandle(file);
-  return total;
-}
-
-// Written beside the file under NAME.new, flushed, then renamed over it:
-// the file is the old one or the new one, whole, whatever happens.
-bool ReplaceWhole(const wchar_t* name, const wchar_t* fresh, const char* bytes, DWORD length) {
-  const HANDLE file = CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool kept = WriteFile(file, bytes, length, &written, nullptr) != 0 && written == length &&
-                    FlushFileBuffers(file) != 0;
-  CloseHandle(file);
-  if (kept && MoveFileExW(fresh, name, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) return true;
-  DeleteFileW(fresh);
-  return false;
-}
-
 // Runs quorval.exe with its output into the open file; its exit code.
 DWORD Run(HANDLE output) {
   wchar_t program[MAX_PATH];
   wchar_t state[MAX_PATH];
-  const DWORD state_length = ExpandEnvironmentStringsW(kState, state, MAX_PATH);
-  if (!ProgramPath(program) || state_length == 0 || state_length > MAX_PATH) return kCannotRun;
+  const DWORD state_length = GetFullPathNameW(L"state", MAX_PATH, state, nullptr);
+  if (!ProgramPath(program) || state_length == 0 || state_length >= MAX_PATH) return kCannotRun;
   SetEnvironmentVariableW(L"STATE_DIRECTORY", state);
   SetEnvironmentVariableW(L"QUORVAL_EXIT", L"status");
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
@@ -198,14 +175,9 @@ void TellOfFailure(std::string_view raw_report, DWORD code, DWORD ran_ms) {
   ReplaceWhole(L"last-notice", L"last-notice.new", memory, static_cast<DWORD>(length));
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*command_line*/, int /*show*/) {
-  if (wcsstr(GetCommandLineW(), L" --last-report") != nullptr) {
-    wchar_t path[MAX_PATH];
-    if (ReportPath(path)) OpenReport(path);
-    return 0;
-  }
+// The run, in the current directory or the folder named.
+int RunOnce(const wchar_t* folder) {
+  if (folder != nullptr && SetCurrentDirectoryW(folder) == 0) return kCannotRun;
   const DWORD started = GetTickCount();
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
   // quorval.exe holds it too, until its end: the rename must not wait on that.
@@ -242,4 +214,25 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
   KeepInHistory(std::string_view(shown, shown_length), code);
   TellOfFailure(raw, code, GetTickCount() - started);
   return static_cast<int>(code);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*command_line*/, int /*show*/) {
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  const wchar_t* argument = arguments != nullptr && count == 2 ? arguments[1] : nullptr;
+  int code = 0;
+  if (arguments != nullptr && count > 2) {
+    code = kCannotRun;
+  } else if (argument != nullptr && wcscmp(argument, L"--last-report") == 0) {
+    wchar_t path[MAX_PATH];
+    if (ReportPath(path)) OpenReport(path);
+  } else if (argument != nullptr && wcscmp(argument, L"--settings") == 0) {
+    OpenSettings();
+  } else {
+    code = RunOnce(argument);
+  }
+  LocalFree(arguments);
+  return code;
 }

@@ -1,37 +1,35 @@
 // quorval-logon-task: the installer's way to the Task Scheduler.
-//   quorval-logon-task create   registers this user's task from the task XML
-//                               beside this program, with the user filled in
-//   quorval-logon-task delete   removes it, with the files it and its runs
-//                               wrote: the reports, the history, the state
+//   quorval-logon-task create   puts back the runs' files an upgrade kept
+//                               aside (run_files.h), then registers this user's
+//                               task from the task XML beside this program,
+//                               with the user filled in
+//   quorval-logon-task delete   removes the task, with the files it and its
+//                               runs wrote: the reports, the history, the state
 // A log-on trigger has to name its user: a task that starts at anyone's log-on
 // needs an administrator, and the installer asks for none. So the template's
 // @USER@ becomes this user's account, and schtasks registers the result.
-// Exit code: schtasks's own, or 2 when the template cannot be read or the
+// The task is named for its user, "QUORVAL" and the user's security
+// identifier, in the root folder: each user of the machine who installs it
+// has a task of their own, which only that user's installation replaces or
+// removes. (A folder made by one standard user may not admit another.)
+// Exit code: schtasks's own, or 2 when the template cannot be read, the
 // result written.
 #include <windows.h>
 #define SECURITY_WIN32
+#include <sddl.h>
 #include <security.h>
 
 #include <cstring>
 #include <cwchar>
 
+#include "run_files.h"
+
 namespace {
 
-constexpr wchar_t kTaskName[] = L"QUORVAL";
+constexpr wchar_t kTaskPrefix[] = L"QUORVAL ";
 constexpr wchar_t kTemplate[] = L"logon-task.template.xml";
 constexpr wchar_t kRegistered[] = L"logon-task.xml";
 constexpr wchar_t kUserMark[] = L"@USER@";
-// What the task's runs leave in the settings folder, in the order they go:
-// the files of the state folder before the folder. quorval.ini stays.
-constexpr const wchar_t* kRunFiles[] = {
-    L"%LOCALAPPDATA%\\QUORVAL\\last-report.txt",   L"%LOCALAPPDATA%\\QUORVAL\\last-report.txt.new",
-    L"%LOCALAPPDATA%\\QUORVAL\\reports.txt",       L"%LOCALAPPDATA%\\QUORVAL\\reports.txt.new",
-    L"%LOCALAPPDATA%\\QUORVAL\\last-notice",       L"%LOCALAPPDATA%\\QUORVAL\\last-notice.new",
-    L"%LOCALAPPDATA%\\QUORVAL\\state\\state",      L"%LOCALAPPDATA%\\QUORVAL\\state\\state.new",
-    L"%LOCALAPPDATA%\\QUORVAL\\state\\salt",       L"%LOCALAPPDATA%\\QUORVAL\\state\\salt.new",
-    L"%LOCALAPPDATA%\\QUORVAL\\state\\lock",
-};
-constexpr wchar_t kStateFolder[] = L"%LOCALAPPDATA%\\QUORVAL\\state";
 constexpr DWORD kMostBytes = 16384;
 constexpr int kCannotPrepare = 2;
 
@@ -118,6 +116,21 @@ bool WriteTask(const wchar_t* path, const WideText& task) {
   return ok;
 }
 
+// "QUORVAL S-1-5-21-…", quoted for schtasks's command line.
+bool AddTaskName(WideText& arguments) {
+  HANDLE token = nullptr;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0) return false;
+  alignas(TOKEN_USER) unsigned char buffer[256];
+  DWORD length = 0;
+  const bool read = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &length) != 0;
+  CloseHandle(token);
+  wchar_t* sid = nullptr;
+  if (!read || ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid) == 0) return false;
+  const bool added = arguments.Add(L"\"") && arguments.Add(kTaskPrefix) && arguments.Add(sid) && arguments.Add(L"\"");
+  LocalFree(sid);
+  return added;
+}
+
 int RunSchtasks(WideText& arguments) {
   wchar_t program[MAX_PATH];
   const UINT length = GetSystemDirectoryW(program, MAX_PATH);
@@ -139,6 +152,7 @@ int RunSchtasks(WideText& arguments) {
 }
 
 int Create() {
+  RestoreRunFiles();
   WideText folder;
   if (!OwnFolder(folder)) return kCannotPrepare;
   WideText template_path = folder;
@@ -151,7 +165,7 @@ int Create() {
     return kCannotPrepare;
   }
   WideText arguments;
-  const int code = arguments.Add(L"schtasks.exe /create /tn ") && arguments.Add(kTaskName) &&
+  const int code = arguments.Add(L"schtasks.exe /create /tn ") && AddTaskName(arguments) &&
                            arguments.Add(L" /xml \"") && arguments.Add(task_path.text) && arguments.Add(L"\" /f")
                        ? RunSchtasks(arguments)
                        : kCannotPrepare;
@@ -161,24 +175,16 @@ int Create() {
   return code;
 }
 
-// The task as registered, beside this program, and what the task's runs
-// wrote in the settings folder: the installer knows none of these files.
-void DeleteWrittenFiles() {
+void DeleteRegistered() {
   WideText registered;
   if (OwnFolder(registered) && registered.Add(kRegistered)) DeleteFileW(registered.text);
-  wchar_t path[MAX_PATH];
-  for (const wchar_t* file : kRunFiles) {
-    const DWORD length = ExpandEnvironmentStringsW(file, path, MAX_PATH);
-    if (length > 0 && length <= MAX_PATH) DeleteFileW(path);
-  }
-  const DWORD length = ExpandEnvironmentStringsW(kStateFolder, path, MAX_PATH);
-  if (length > 0 && length <= MAX_PATH) RemoveDirectoryW(path);
 }
 
 int Delete() {
-  DeleteWrittenFiles();
+  DeleteRegistered();
+  DeleteRunFiles();
   WideText arguments;
-  if (!arguments.Add(L"schtasks.exe /delete /tn ") || !arguments.Add(kTaskName) || !arguments.Add(L" /f")) {
+  if (!arguments.Add(L"schtasks.exe /delete /tn ") || !AddTaskName(arguments) || !arguments.Add(L" /f")) {
     return kCannotPrepare;
   }
   return RunSchtasks(arguments);
