@@ -26,6 +26,9 @@ constexpr ConsoleForm kJournal{kSquare, "\n", "<6>", "<3>", "<4>"};
 // For a system logger that a script feeds line by line (a router's logread):
 // the journal's priorities and line ends, and no bullet.
 constexpr ConsoleForm kLog{"", "\n", "<6>", "<3>", "<4>", true};
+// For a container's log, which keeps each line as it comes: the logger's
+// form without the priorities.
+constexpr ConsoleForm kPlainText{"", "\n", "", "", "", true};
 
 bool OutputIsJournal() {
   const char* named = std::getenv("JOURNAL_STREAM");
@@ -41,14 +44,16 @@ bool TerminalWantsUtf8() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// QUORVAL_REPORT=log asks for the logger's form, whatever the output is.
-bool LogFormAsked() {
+// QUORVAL_REPORT=log asks for the logger's form, QUORVAL_REPORT=plain for
+// the plain one, whatever the output is.
+bool FormAsked(const char* name) {
   const char* asked = std::getenv("QUORVAL_REPORT");
-  return asked != nullptr && std::strcmp(asked, "log") == 0;
+  return asked != nullptr && std::strcmp(asked, name) == 0;
 }
 
 const ConsoleForm& ChooseForm() {
-  if (LogFormAsked()) return kLog;
+  if (FormAsked("log")) return kLog;
+  if (FormAsked("plain")) return kPlainText;
   if (OutputIsJournal()) return kJournal;
   return TerminalWantsUtf8() ? kUtf8Terminal : kPlain;
 }

@@ -51,9 +51,27 @@ int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, i
 
 void CloseSettingsFile(SettingsFileHandle file) { ::close(static_cast<int>(file)); }
 
+namespace {
+
+// Whether the run belongs to the group: its own, or one of its others.
+bool InRunsGroups(gid_t group) {
+  if (group == ::getegid()) return true;
+  gid_t groups[64];
+  const int count = ::getgroups(64, groups);
+  for (int i = 0; i < count; ++i) {
+    if (groups[i] == group) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool OthersCanReadSettingsFile(SettingsFileHandle file, unsigned& mode) {
   struct stat status {};
   if (::fstat(static_cast<int>(file), &status) != 0) return false;
   mode = static_cast<unsigned>(status.st_mode) & 07777U;
-  return (status.st_mode & (S_IRGRP | S_IROTH)) != 0;
+  // The groups are asked only for a file that only its group can read.
+  const bool owned = status.st_uid == ::geteuid();
+  const bool group_only = (mode & 044U) == 040U;
+  return OthersCanRead(mode, owned, group_only && !owned && InRunsGroups(status.st_gid));
 }

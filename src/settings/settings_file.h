@@ -20,3 +20,14 @@ void CloseSettingsFile(SettingsFileHandle file);
 // Whether others than the file's owner can read it (the group or the rest),
 // with its permission bits; never on Windows, where the profile decides.
 bool OthersCanReadSettingsFile(SettingsFileHandle file, unsigned& mode);
+
+// The rule, given the file's permission bits, whether the run owns it, and
+// whether the run is in the file's group. Another user's file that the run
+// reads through its group, and the rest cannot, is as meant: a cluster
+// mounts its Secrets so (0440 root:GROUP, fsGroup), and chmod 600 cannot be
+// followed there.
+constexpr bool OthersCanRead(unsigned mode, bool owned_by_run, bool in_files_group) {
+  if ((mode & 04U) != 0) return true;
+  if ((mode & 040U) == 0) return false;
+  return owned_by_run || !in_files_group;
+}

@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -268,3 +269,26 @@ TEST_F(SettingsFileTest, ALargeFileIsReadThroughTheBuffer) {
 }
 
 }  // namespace
+
+// Who else can read the settings: the rest, or the file's group, but for a
+// cluster's Secret, another user's file that the run reads through the
+// group it is meant for (0440 root:65534 for user 65534).
+TEST(SettingsReaders, AGroupsSecretIsTheOnlyGroupReadableFileLeftUnnamed) {
+  struct Case {
+    unsigned mode;
+    bool owned_by_run;
+    bool in_files_group;
+    bool others_read;
+  };
+  const Case cases[] = {
+      {0440, false, true, false},  // the Secret
+      {0444, false, true, true},   // the rest can read it too
+      {0440, false, false, true},  // a group the run is not in
+      {0640, true, true, true},    // the run's own file, root's 0640 root:root among them
+      {0600, true, true, false},   {0400, false, true, false}, {0404, true, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OthersCanRead(c.mode, c.owned_by_run, c.in_files_group), c.others_read)
+        << std::oct << c.mode << " owned " << c.owned_by_run << " in group " << c.in_files_group;
+  }
+}

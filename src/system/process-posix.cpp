@@ -30,11 +30,30 @@ int ProtectRelocatedData(dl_phdr_info* info, std::size_t /*size*/, void* /*unuse
   return 1;  // the program itself comes first; what follows has its own loader's care
 }
 
+// SIGTERM and SIGINT end the run at once, whatever it waits on: its state
+// is replaced by a rename of a flushed file, so it is the old one or the new
+// one, whole. The signal's own action is taken first, so that a parent sees
+// the run ended by it; a container's first process, whose signals without a
+// handler the kernel drops, ends with the status a shell gives such an end
+// (128 and the signal's number: 143, 130).
+void EndBySignal(int signal_number) {
+  static_cast<void>(std::signal(signal_number, SIG_DFL));
+  // Blocked while its handler runs, it would wait for the handler's return.
+  sigset_t this_one;
+  sigemptyset(&this_one);
+  sigaddset(&this_one, signal_number);
+  static_cast<void>(::sigprocmask(SIG_UNBLOCK, &this_one, nullptr));
+  static_cast<void>(std::raise(signal_number));
+  ::_exit(128 + signal_number);
+}
+
 }  // namespace
 
 void StartProcess(int argc, char** argv) {
   // A reader that goes away must show as a failed write, not kill the process.
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  static_cast<void>(std::signal(SIGTERM, EndBySignal));
+  static_cast<void>(std::signal(SIGINT, EndBySignal));
   static_cast<void>(::dl_iterate_phdr(ProtectRelocatedData, nullptr));
   if (argc > 0 && argv[0] != nullptr && argv[0][0] != '\0') program_file = argv[0];
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -381,6 +382,27 @@ TEST_F(ScheduledRun, ANewInterfaceAddressIsSentAtOnce) {
   EXPECT_EQ(ReportedAddress(), "192.0.2.11");
   EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
   SendsNothing(kDemoUnix);
+}
+
+// SIGTERM and SIGINT end a run at once, whatever it waits on (here a
+// service that never answers), as the signal's own end, which a shell
+// reports as 143 and 130; the state stays the one the last run left.
+TEST_F(ScheduledRun, ASignalEndsTheRunAtOnceAndLeavesTheStateAsItWas) {
+  if (TargetIsWindows()) GTEST_SKIP() << "Windows has no such signals";
+  Sends(kDemoUnix);
+  const std::string before = FileContents(state_.Path() + "/state");
+  ASSERT_FALSE(before.empty());
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    work_.WriteSettings("username: demo\npassword: changed\n");  // settings changed: this run sends
+    RunOptions options = Options();
+    options.signal = signal_number;
+    options.signal_after = std::chrono::milliseconds(1500);
+    const RunResult result = RunIn(work_, {Behaviour::Kind::kSilent, {}, false}, options);
+    EXPECT_EQ(result.end_signal, signal_number) << "exit code " << result.exit_code << "\n" << result.out;
+    EXPECT_LT(result.elapsed, std::chrono::milliseconds(2500)) << "signal " << signal_number;
+    EXPECT_TRUE(served_) << "the run had not reached the service when the signal came";
+    EXPECT_EQ(FileContents(state_.Path() + "/state"), before) << "signal " << signal_number;
+  }
 }
 
 }  // namespace

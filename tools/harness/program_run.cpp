@@ -11,7 +11,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -88,17 +90,34 @@ void PrepareChild(const RunOptions& options) {
 
 // Reads both pipes until they close or the limit passes; notes when the first
 // byte of standard output came, which is when the program itself began its run.
+// The signal the options ask for, once its time has come: until then, how
+// long there is to wait for it.
+struct PendingSignal {
+  pid_t child;
+  int number;
+  std::chrono::steady_clock::time_point at;
+
+  std::chrono::steady_clock::time_point SendWhenDue() {
+    if (number != 0 && std::chrono::steady_clock::now() >= at) {
+      ::kill(child, number);
+      number = 0;
+    }
+    return number != 0 ? at : std::chrono::steady_clock::time_point::max();
+  }
+};
+
 void Collect(int out_fd, int err_fd, RunResult& result, std::chrono::steady_clock::time_point end,
-             std::chrono::steady_clock::time_point& first_output) {
+             std::chrono::steady_clock::time_point& first_output, PendingSignal& pending) {
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open_count = (out_fd >= 0 ? 1 : 0) + 1;
   if (out_fd < 0) fds[0].fd = -1;
   while (open_count > 0) {
+    const auto wake = std::min(end, pending.SendWhenDue());
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    if (::poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
+        wake - std::chrono::steady_clock::now());
+    if (std::chrono::steady_clock::now() >= end) return;
+    if (::poll(fds, 2, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[65536];
@@ -114,21 +133,26 @@ void Collect(int out_fd, int err_fd, RunResult& result, std::chrono::steady_cloc
   }
 }
 
-// The exit code, and the processor time the child used.
-int WaitForExit(pid_t child, std::chrono::steady_clock::time_point end, std::chrono::milliseconds& cpu) {
+// The exit code or the ending signal, and the processor time the child used.
+void WaitForExit(pid_t child, std::chrono::steady_clock::time_point end, RunResult& result,
+                 PendingSignal& pending) {
   for (;;) {
     int status = 0;
     rusage usage{};
+    pending.SendWhenDue();
     const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
     if (done == child) {
       const auto micros = [](const timeval& t) { return std::int64_t{t.tv_sec} * 1000000 + t.tv_usec; };
-      cpu = std::chrono::milliseconds((micros(usage.ru_utime) + micros(usage.ru_stime)) / 1000);
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      result.cpu = std::chrono::milliseconds((micros(usage.ru_utime) + micros(usage.ru_stime)) / 1000);
+      result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      result.end_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      return;
     }
     if (std::chrono::steady_clock::now() >= end) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
-      return -1;
+      result.exit_code = -1;
+      return;
     }
     ::usleep(1000);
   }
@@ -188,8 +212,9 @@ RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options) 
   RunResult result;
   const auto end = start + options.limit;
   auto first_output = start;
-  Collect(out_pipe[0], err_pipe[0], result, end, first_output);
-  result.exit_code = WaitForExit(child, end, result.cpu);
+  PendingSignal pending{child, options.signal, start + options.signal_after};
+  Collect(out_pipe[0], err_pipe[0], result, end, first_output, pending);
+  WaitForExit(child, end, result, pending);
   const auto ended = std::chrono::steady_clock::now();
   result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(ended - start);
   result.since_output = std::chrono::duration_cast<std::chrono::milliseconds>(ended - first_output);

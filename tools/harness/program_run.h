@@ -17,7 +17,8 @@ enum class Output {
 };
 
 struct RunResult {
-  int exit_code = -1;  // -1 when it had to be killed
+  int exit_code = -1;  // -1 when it had to be killed or a signal ended it
+  int end_signal = 0;  // the signal that ended it, 0 when it exited
   std::string out;
   std::string err;
   std::chrono::milliseconds elapsed{0};
@@ -60,6 +61,10 @@ struct RunOptions {
   // but loses every privilege over the files, as a user who is not root has
   // none (exit code 125 where none can be made).
   bool unprivileged = false;
+  // A signal sent to the program (its launcher, which passes it on) this
+  // long after its start; 0 for none.
+  int signal = 0;
+  std::chrono::milliseconds signal_after{0};
 };
 
 RunResult RunProgram(const WorkDirectory& directory, const RunOptions& options);
