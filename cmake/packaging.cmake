@@ -7,6 +7,12 @@ if(WIN32)
 endif()
 include(GNUInstallDirs)
 install(TARGETS quorval RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The repeat mode's launcher goes with the static programs (their tarballs
+# and the container image); a system with a service manager schedules the
+# runs itself.
+if(QUORVAL_STATIC_PIE)
+  install(TARGETS quorval-repeat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(FILES packaging/quorval.ini.example README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES packaging/quorval.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -29,12 +29,14 @@ endif()
 include(GoogleTest)
 
 # The Windows task launcher's history of reports, its reports' text and when
-# it notifies are plain logic, tested on every platform. The state files' own reading (tools/harness/state_file)
+# it notifies, and the repeat mode's period, are plain logic, tested on every
+# platform. The state files' own reading (tools/harness/state_file)
 # checks the program's from outside it.
 add_executable(quorval_tests ${QUORVAL_UNIT_TESTS} ${QUORVAL_RESOURCES}
   packaging/windows/launcher/report_history.cpp packaging/windows/launcher/report_history_test.cpp
   packaging/windows/launcher/report_text.cpp packaging/windows/launcher/report_text_test.cpp
   packaging/windows/launcher/notice_rule.cpp packaging/windows/launcher/notice_rule_test.cpp
+  packaging/repeat/repeat_period.cpp packaging/repeat/repeat_period_test.cpp
   tools/harness/state_file.cpp)
 # The state file of format 1 that the tree keeps, as a literal of the suite's.
 file(READ ${PROJECT_SOURCE_DIR}/src/schedule/testdata/state-1 kept_state HEX)
@@ -97,9 +99,13 @@ if(QUORVAL_HARDENING)
   quorval_build_check(package.PackagerBuilds package packager_builds_check ${PROJECT_BINARY_DIR}/packager-builds)
   quorval_check(package.BootedSystemd boot boot_check ${PROJECT_BINARY_DIR})
   quorval_build_check(package.Reproducible reproducible reproducible_check ${PROJECT_BINARY_DIR})
+  # The container image under podman; its longest wait is the repeat mode's
+  # second period, a minute.
+  quorval_check(package.Container container container_check ${PROJECT_BINARY_DIR})
+  set_tests_properties(package.Container PROPERTIES TIMEOUT 600)
   # Long enough that the check's own bounded waits, which name what they
   # waited for, end a slow boot before ctest does; it takes 15 to 30 s.
   set_tests_properties(package.BootedSystemd PROPERTIES TIMEOUT 180)
-  set_tests_properties(package.Debian package.BootedSystemd package.Reproducible PROPERTIES
+  set_tests_properties(package.Debian package.BootedSystemd package.Reproducible package.Container PROPERTIES
     FIXTURES_REQUIRED quorval_packages)
 endif()

@@ -12,7 +12,7 @@ constexpr int kUsageError = 64;
 constexpr std::string_view kUsage[] = {
     "Usage: quorval [HOST] | -h | -V",
     "quorval.ini here: username, password, useip#, iface, checkip, ping",
-    "Environment: STATE_DIRECTORY, QUORVAL_EXIT=status, QUORVAL_REPORT=log; man quorval",
+    "Environment: STATE_DIRECTORY, QUORVAL_EXIT=status, QUORVAL_REPORT=log or plain; man quorval",
 };
 
 bool Is(const ShortText& option, std::string_view name) {
