@@ -38,6 +38,21 @@ add_executable(quorval_tests ${QUORVAL_UNIT_TESTS} ${QUORVAL_RESOURCES}
   packaging/windows/launcher/notice_rule.cpp packaging/windows/launcher/notice_rule_test.cpp
   packaging/repeat/repeat_period.cpp packaging/repeat/repeat_period_test.cpp
   tools/harness/state_file.cpp)
+# A test file left off the lists above would never run, and nothing would
+# say so: every *_test.cpp of the tree is on them, but those of the other
+# platform.
+file(GLOB_RECURSE quorval_test_files RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/*_test.cpp ${PROJECT_SOURCE_DIR}/packaging/*_test.cpp)
+get_target_property(quorval_test_sources quorval_tests SOURCES)
+foreach(test_file IN LISTS quorval_test_files)
+  if(test_file MATCHES "-(posix|win32)_test\\.cpp$" AND NOT test_file MATCHES "-${QUORVAL_PLATFORM}_test\\.cpp$")
+    continue()
+  endif()
+  if(NOT test_file IN_LIST quorval_test_sources)
+    message(FATAL_ERROR "${test_file} is on no list of the unit suite (cmake/sources.cmake, cmake/tests.cmake)")
+  endif()
+endforeach()
+
 # The state file of format 1 that the tree keeps, as a literal of the suite's.
 file(READ ${PROJECT_SOURCE_DIR}/src/schedule/testdata/state-1 kept_state HEX)
 string(REGEX REPLACE "(..)" "\\\\x\\1" kept_state "${kept_state}")

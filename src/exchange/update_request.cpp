@@ -19,12 +19,14 @@ void Append(RequestLine& line, std::string_view piece) {
   line.length += static_cast<int>(piece.size());
 }
 
+int PercentEncode(std::string_view value, char* out);
+
 void AppendEncoded(RequestLine& line, const ShortText& value) {
   line.length += PercentEncode(value.View(), line.bytes + line.length);
 }
 
-}  // namespace
-
+// Every byte outside A-Z a-z 0-9 - . _ ~ as '%' and two upper-case hex digits.
+// Returns the bytes written; `out` holds three times the input's bytes.
 int PercentEncode(std::string_view value, char* out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   int length = 0;
@@ -40,6 +42,8 @@ int PercentEncode(std::string_view value, char* out) {
   }
   return length;
 }
+
+}  // namespace
 
 RequestLine BuildRequestLine(const ShortText& user_name, const ShortText& password,
                              const ShortText& address_text) {

@@ -35,6 +35,3 @@ RequestLine BuildRequestLine(const ShortText& user_name, const ShortText& passwo
 // time has passed since the first data or since the send.
 void SendRequest(const RequestLine& line, const CaptureBounds& bounds = {});
 
-// Every byte outside A-Z a-z 0-9 - . _ ~ as '%' and two upper-case hex digits.
-// Returns the bytes written; `out` holds three times the input's bytes.
-int PercentEncode(std::string_view value, char* out);

@@ -53,11 +53,16 @@ SocketAddressRecord MakeSocketAddress(Ipv4Address address, std::int32_t port) {
   return record;
 }
 
+namespace {
+
+// The first address of a name; all-ones when it does not resolve.
 Ipv4Address ResolveHost(const ShortText& host) {
   AddressList list;
   if (!LookupHost(host, list) || list.count == 0) return kNoAddress;
   return list.address[0];
 }
+
+}  // namespace
 
 bool ConnectToServer(const ShortText& host, const ConnectOptions& options) {
   const SocketHandle socket = SocketCreate(kAddressFamilyInet, kSocketStream, kProtocolTcp);

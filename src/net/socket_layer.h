@@ -55,8 +55,6 @@ bool ConnectToServer(const ShortText& host, const ConnectOptions& options = {});
 // order, high byte first, whatever the host's own byte order.
 std::uint16_t HostToNetWord(std::uint16_t value);
 
-// The first address of a name; all-ones when it does not resolve.
-Ipv4Address ResolveHost(const ShortText& host);
 
 // The platform's wrappers (socket_layer-posix.cpp, socket_layer-win32.cpp).
 void BeginSocketUse();

@@ -180,11 +180,12 @@ bool DecodeLine(RunState& state, int line, std::string_view value) {
   return false;
 }
 
-}  // namespace
-
+// The digest on the file's last line, of all the lines before it.
 std::uint64_t StateFileCheck(std::string_view lines) {
   return SipHash24(kCheckKey, lines);
 }
+
+}  // namespace
 
 int FormatState(const RunState& state, char (&file)[kStateFileMost]) {
   FileWriter out(file);

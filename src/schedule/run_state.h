@@ -42,5 +42,3 @@ int FormatState(const RunState& state, char (&file)[kStateFileMost]);
 // then holds nothing to use.
 bool ParseState(std::string_view file, RunState& state);
 
-// The digest on the file's last line, of all the lines before it.
-std::uint64_t StateFileCheck(std::string_view lines);

@@ -144,8 +144,8 @@ int ReadFromFile(void* context, unsigned char* buffer, int size, int& error) {
   return ReadSettingsFile(*static_cast<SettingsFileHandle*>(context), buffer, size, error);
 }
 
-}  // namespace
-
+// Splits one line at its first colon and applies it when the key is known.
+// The value is what follows the colon, less one blank or tab right after it.
 SettingsLine ApplySettingsLine(const ShortText& line) {
   const std::int32_t colon = FindText(":", line);
   if (colon == 0) return SetsNothingAndSaysSo(line) ? SettingsLine::kPassedOver : SettingsLine::kNoColon;
@@ -171,6 +171,8 @@ SettingsLine ApplySettingsLine(const ShortText& line) {
   }
   return SetsNothingAndSaysSo(line) ? SettingsLine::kPassedOver : SettingsLine::kUnknownKey;
 }
+
+}  // namespace
 
 void ApplySettings(const SettingsSource& source, const SettingsNotes& notes) {
   SettingsBytes bytes(source);

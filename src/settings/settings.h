@@ -71,6 +71,3 @@ enum class SettingsLine : std::uint8_t {
   kUnknownKey,  // not understood: a key that names no setting
 };
 
-// Splits one line at its first colon and applies it when the key is known.
-// The value is what follows the colon, less one blank or tab right after it.
-SettingsLine ApplySettingsLine(const ShortText& line);
