@@ -51,9 +51,7 @@ void NoUtf16() { FUZZ_CHECK(named_lines == 0); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  UserName = "";
-  Password = "";
-  AddressIndex = "0";
+  ResetSettings();
   Chunks source{data + 1, size - 1, static_cast<std::size_t>(data[0] % 64 + 1)};
   current_file = std::string_view(reinterpret_cast<const char*>(data + 1), size - 1);
   named_lines = 0;
@@ -63,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(IsRunOf(UserName, file));
   FUZZ_CHECK(IsRunOf(Password, file));
   FUZZ_CHECK(AddressIndex.View() == "0" || IsRunOf(AddressIndex, file));
+  FUZZ_CHECK(IsRunOf(InterfaceName, file));
+  FUZZ_CHECK(IsRunOf(AddressEcho, file));
+  FUZZ_CHECK(IsRunOf(HealthPing, file));
   FUZZ_CHECK(source.at <= source.size);
   return 0;
 }

@@ -72,6 +72,12 @@ TEST(LocalAddress, PrivateReservedAndNoNetworkRanges) {
       {Octets(192, 168, 1, 20), false, false},    {Octets(192, 169, 0, 1), true, false},
       {Octets(1, 0, 0, 1), true, false},          {Octets(203, 0, 113, 7), true, false},
       {Octets(126, 255, 255, 255), true, false},  {Octets(128, 0, 0, 1), true, false},
+      // One byte off a range that no one reaches stays public.
+      {Octets(8, 254, 0, 1), true, false},        {Octets(169, 1, 2, 3), true, false},
+      {Octets(169, 253, 255, 255), true, false},  {Octets(169, 255, 0, 1), true, false},
+      {Octets(254, 169, 0, 1), false, false},     {Octets(198, 17, 255, 255), true, false},
+      {Octets(198, 20, 0, 1), true, false},       {Octets(198, 18, 0, 1), false, false},
+      {Octets(223, 255, 255, 255), true, false},  {Octets(224, 0, 0, 1), false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsPublicAddress(c.address), c.is_public) << AddressToText(c.address).View();

@@ -29,6 +29,9 @@ TEST(NamesStream, OnlyTheExactDeviceAndInodeName) {
     EXPECT_EQ(NamesStream(c.value, 2049, 131), c.names_it) << "'" << c.value << "'";
   }
   EXPECT_TRUE(NamesStream("18446744073709551615:0", 18446744073709551615ULL, 0));
+  // An empty number is no number, not 0.
+  EXPECT_FALSE(NamesStream("44:", 44, 0));
+  EXPECT_FALSE(NamesStream(":0", 0, 0));
 }
 
 }  // namespace

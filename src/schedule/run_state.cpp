@@ -5,6 +5,7 @@
 // byte outside the printable ASCII range (and '%' itself) as %XX; numbers in
 // decimal, the settings digest in 16 hexadecimal digits.
 #include "schedule/run_state.h"
+#include "schedule/send_decision.h"
 
 #include "text/siphash.h"
 
@@ -175,7 +176,8 @@ bool DecodeLine(RunState& state, int line, std::string_view value) {
     case Form::kOutcome:
       return DecodeOutcome(value, state);
     case Form::kBackoff:
-      return DecodeDecimal(value, 0, kDay, state.backoff);
+      // The longest back-off the decision keeps is the longest one read back.
+      return DecodeDecimal(value, 0, kLongestBackoff, state.backoff);
   }
   return false;
 }

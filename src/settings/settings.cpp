@@ -18,6 +18,15 @@ ShortText InterfaceName;
 ShortText AddressEcho;
 ShortText HealthPing;
 
+void ResetSettings() {
+  UserName = "";
+  Password = "";
+  AddressIndex = "0";
+  InterfaceName = "";
+  AddressEcho = "";
+  HealthPing = "";
+}
+
 namespace {
 
 constexpr unsigned char kEndOfFile = 26;

@@ -18,6 +18,10 @@ extern ShortText AddressEcho;
 // whether it went well. Empty when the file does not name one.
 extern ShortText HealthPing;
 
+// Every value above as a run starts with it, as when no file names it: for
+// the suites and the fuzz target, which read many files in one process.
+void ResetSettings();
+
 // How the lines of a run name quorval.ini: "quorval.ini in FOLDER", the
 // working folder where it is read; or the name QUORVAL_SETTINGS_NAME gives,
 // which the system units set to the file systemd copies for the run

@@ -68,13 +68,7 @@ struct FileCase {
 class SettingsTest : public testing::Test {
  protected:
   void SetUp() override { Reset(); }
-  static void Reset() {
-    UserName = "";
-    Password = "";
-    AddressIndex = "0";
-    InterfaceName = "";
-    AddressEcho = "";
-  }
+  static void Reset() { ResetSettings(); }
   static Settings Current() {
     return {std::string(UserName.View()), std::string(Password.View()),
             std::string(AddressIndex.View()), std::string(InterfaceName.View()),

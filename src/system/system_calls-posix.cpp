@@ -16,5 +16,19 @@ int OpenAt(int folder, const char* name, int flags, mode_t mode) { return ::open
 
 }  // namespace
 
-SystemCalls Sys = {::socket, ::send,     ::recv,  ::poll,     ::connect, ::write, ::nanosleep,
-                   OpenAt,   ::fsync,    ::renameat, ::mkdir, ::read, ::getrandom};
+// Filled by name: an entry stands where its name says, whatever the order.
+SystemCalls Sys = {
+    .socket = ::socket,
+    .send = ::send,
+    .recv = ::recv,
+    .poll = ::poll,
+    .connect = ::connect,
+    .write = ::write,
+    .nanosleep = ::nanosleep,
+    .openat = OpenAt,
+    .fsync = ::fsync,
+    .renameat = ::renameat,
+    .mkdir = ::mkdir,
+    .read = ::read,
+    .getrandom = ::getrandom,
+};

@@ -192,6 +192,27 @@ TEST_F(ScheduledRun, ARefusalAndAnHttpErrorBackOffForHalfAnHour) {
   Sends(kDemoUnix);
 }
 
+// The back-off doubles after each refusal up to a day, and a day it stays:
+// the state with the longest back-off reads back, so that a run within that
+// day sends nothing.
+TEST_F(ScheduledRun, TheBackoffDoublesUpToADayAndStaysThere) {
+  const std::string wrong = "username: demo\npassword: wrong\n";
+  Sends(wrong);
+  std::int64_t expected = 1800;  // half an hour
+  for (const std::int64_t next : {3600, 7200, 14400, 28800, 57600, 86400, 86400}) {
+    EXPECT_EQ(State().Number("backoff"), expected);
+    MoveBack(expected);
+    Sends(wrong);
+    expected = next;
+  }
+  EXPECT_EQ(State().Number("backoff"), 86400);
+  MoveBack(86400 - 60);
+  SendsNothing(wrong);
+  ExpectNothingSent("the service refused the update (return code ");
+  MoveBack(60);
+  Sends(wrong);
+}
+
 // A clock set ahead by mistake left the last update years in the future: the
 // first run at the right clock sends, and from then on the back-off after an
 // HTTP error holds as it should.

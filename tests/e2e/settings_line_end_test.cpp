@@ -71,19 +71,27 @@ TEST_F(ServiceTest, ALineThatSetsNothingIsNamedButNeverItsValue) {
 }
 
 // A settings file others can read holds the password for them: the run says
-// so (Windows leaves it to the profile's rights).
+// so, with the file's whole mode, its set-id and sticky digit included
+// (Windows leaves it to the profile's rights).
 TEST_F(ServiceTest, ASettingsFileOthersCanReadIsNamed) {
-  WorkDirectory directory;
-  directory.WriteSettings(kDemo);
-  if (!TargetIsWindows()) {
-    ASSERT_EQ(::chmod((directory.Path() + "/quorval.ini").c_str(), 0644), 0);
+  struct Case {
+    mode_t mode;
+    std::string shown;
+  };
+  for (const Case& c : {Case{0644, "0644"}, Case{04644, "4644"}, Case{02640, "2640"}, Case{01604, "1604"}}) {
+    WorkDirectory directory;
+    directory.WriteSettings(kDemo);
+    if (!TargetIsWindows()) {
+      ASSERT_EQ(::chmod((directory.Path() + "/quorval.ini").c_str(), c.mode), 0);
+    }
+    const RunResult result = RunIn(directory, {});
+    ASSERT_EQ(lines_.size(), 9U) << result.out;
+    const std::string note = "quorval.ini can be read by others than its owner (mode " + c.shown +
+                             "), and it holds the password: chmod 600 quorval.ini\n";
+    EXPECT_EQ(WithoutAddressNote(result.err).find(note) != std::string::npos, !TargetIsWindows()) << result.err;
+    EXPECT_EQ(result.err.find("demo-password"), std::string::npos);
+    if (TargetIsWindows()) break;
   }
-  const RunResult result = RunIn(directory, {});
-  ASSERT_EQ(lines_.size(), 9U) << result.out;
-  const std::string note = "quorval.ini can be read by others than its owner (mode 0644), and it holds the "
-                           "password: chmod 600 quorval.ini\n";
-  EXPECT_EQ(WithoutAddressNote(result.err).find(note) != std::string::npos, !TargetIsWindows()) << result.err;
-  EXPECT_EQ(result.err.find("demo-password"), std::string::npos);
 }
 
 }  // namespace
