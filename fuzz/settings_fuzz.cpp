@@ -51,19 +51,19 @@ void NoUtf16() { FUZZ_CHECK(named_lines == 0); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  ResetSettings();
+  Settings settings;
   Chunks source{data + 1, size - 1, static_cast<std::size_t>(data[0] % 64 + 1)};
   current_file = std::string_view(reinterpret_cast<const char*>(data + 1), size - 1);
   named_lines = 0;
   last_named = 0;
-  ApplySettings(SettingsSource{Chunks::Read, &source}, {CheckNamedLine, NoMoreLines, NoUtf16});
+  ApplySettings(SettingsSource{Chunks::Read, &source}, {CheckNamedLine, NoMoreLines, NoUtf16}, settings);
   const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
-  FUZZ_CHECK(IsRunOf(UserName, file));
-  FUZZ_CHECK(IsRunOf(Password, file));
-  FUZZ_CHECK(AddressIndex.View() == "0" || IsRunOf(AddressIndex, file));
-  FUZZ_CHECK(IsRunOf(InterfaceName, file));
-  FUZZ_CHECK(IsRunOf(AddressEcho, file));
-  FUZZ_CHECK(IsRunOf(HealthPing, file));
+  // Every key's value is a run of the file's bytes, or the value it starts with.
+  const Settings untouched;
+  for (const SettingsKey& known : kSettingsKeys) {
+    const ShortText& value = settings.*known.field;
+    FUZZ_CHECK(value.View() == (untouched.*known.field).View() || IsRunOf(value, file));
+  }
   FUZZ_CHECK(source.at <= source.size);
   return 0;
 }

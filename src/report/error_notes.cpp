@@ -66,11 +66,9 @@ void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colo
     WriteNote({"quorval.ini line ", line.View(), kNoColon});
     return;
   }
-  constexpr std::string_view kNoKey =
-      "\" is no key; the keys are username, password, useip#, iface, checkip and ping, each followed by "
-      "a colon, a blank and the value";
   const ShortText shown = ShownKey(key);
-  WriteNote({"quorval.ini line ", line.View(), " sets nothing: \"", shown.View(), kNoKey});
+  WriteNote({"quorval.ini line ", line.View(), " sets nothing: \"", shown.View(), "\" is no key; the keys are ",
+             kSettingsKeyList, ", each followed by a colon, a blank and the value"});
 }
 
 void ReportMoreSettingsLines() {

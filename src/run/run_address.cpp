@@ -1,6 +1,5 @@
 #include "run/run_address.h"
 
-#include "settings/settings.h"
 #include "exchange/address_echo.h"
 #include "net/local_address.h"
 #include "text/text_number.h"
@@ -32,9 +31,9 @@ ShortText EchoFailure(const EchoAnswer& answer) {
                   AddressToText(answer.address));
 }
 
-RunAddress FromEcho(std::string_view version) {
-  const EchoSource source = ParseEchoSource(AddressEcho);
-  if (source.not_plain_http) return NotFound(JoinText("checkip", kPlainHttpOnly, AddressEcho, " cannot be used"));
+RunAddress FromEcho(const ShortText& echo, std::string_view version) {
+  const EchoSource source = ParseEchoSource(echo);
+  if (source.not_plain_http) return NotFound(JoinText("checkip", kPlainHttpOnly, echo, " cannot be used"));
   const EchoAnswer answer = AskAddressEcho(source, version);
   if (answer.outcome == EchoOutcome::kAddress && IsPublicAddress(answer.address)) {
     return Found(answer.address);
@@ -45,37 +44,37 @@ RunAddress FromEcho(std::string_view version) {
 
 // An interface's address that no one could use is not sent; a private
 // network's is, with its note, since a name for a machine on a LAN is of use.
-RunAddress Usable(Ipv4Address address) {
+RunAddress Usable(const ShortText& interface_name, Ipv4Address address) {
   if (IsCarrierNatAddress(address)) {
-    return NotFound(JoinText("the interface ", InterfaceName, " has a carrier-NAT address (", AddressToText(address),
+    return NotFound(JoinText("the interface ", interface_name, " has a carrier-NAT address (", AddressToText(address),
                              "); set checkip: to send the public one"));
   }
   if (IsUsableByNoOne(address)) {
-    return NotFound(JoinText("the interface ", InterfaceName, " has an address no one can reach (",
+    return NotFound(JoinText("the interface ", interface_name, " has an address no one can reach (",
                              AddressToText(address), ")"));
   }
   return Found(address);
 }
 
-RunAddress FromInterface() {
+RunAddress FromInterface(const ShortText& interface_name) {
   Ipv4Address address = 0;
-  switch (InterfaceAddress(InterfaceName, address)) {
+  switch (InterfaceAddress(interface_name, address)) {
     case InterfaceFinding::kAddress:
-      return Usable(address);
+      return Usable(interface_name, address);
     case InterfaceFinding::kNoIpv4Address:
-      return NotFound(JoinText("the interface ", InterfaceName, " has no IPv4 address"));
+      return NotFound(JoinText("the interface ", interface_name, " has no IPv4 address"));
     case InterfaceFinding::kDown:
-      return NotFound(JoinText("the interface ", InterfaceName, " is down"));
+      return NotFound(JoinText("the interface ", interface_name, " is down"));
     case InterfaceFinding::kNoInterface:
       break;
   }
-  return NotFound(JoinText("there is no interface ", InterfaceName));
+  return NotFound(JoinText("there is no interface ", interface_name));
 }
 
 }  // namespace
 
-RunAddress FindRunAddress(std::string_view version) {
-  if (AddressEcho.Length() > 0) return FromEcho(version);
-  if (InterfaceName.Length() > 0) return FromInterface();
-  return Found(LocalAddress(AddressIndex));
+RunAddress FindRunAddress(const Settings& settings, std::string_view version) {
+  if (settings.AddressEcho.Length() > 0) return FromEcho(settings.AddressEcho, version);
+  if (settings.InterfaceName.Length() > 0) return FromInterface(settings.InterfaceName);
+  return Found(LocalAddress(settings.AddressIndex));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "net/ipv4_address.h"
+#include "settings/settings.h"
 #include "text/short_text.h"
 
 struct RunAddress {
@@ -13,5 +14,5 @@ struct RunAddress {
   ShortText why_not;        // when none was found: why, for the "Nothing sent" line
 };
 
-// The program's version, which the echo request names.
-RunAddress FindRunAddress(std::string_view version);
+// From the settings' source; the program's version, which the echo request names.
+RunAddress FindRunAddress(const Settings& settings, std::string_view version);

@@ -45,7 +45,7 @@ RunEnd EndOfRequest(Outcome outcome) {
   return outcome == Outcome::kRefused ? RunEnd::kRefused : RunEnd::kNotReached;
 }
 
-void ReportWhereAndWho(Ipv4Address address) {
+void ReportWhereAndWho(Ipv4Address address, const Settings& settings) {
   LocalAddressText = AddressToText(address);
   const ShortText host_name = LocalHostName();  // the line's pieces are views: it must outlive them
   const std::initializer_list<std::string_view> running_at{"Running at: ", host_name.View(), " (",
@@ -55,19 +55,19 @@ void ReportWhereAndWho(Ipv4Address address) {
   } else {
     PrintWarningLine(running_at);
   }
-  PrintReportLine({"Username  : ", UserName.View()});
+  PrintReportLine({"Username  : ", settings.UserName.View()});
 }
 
 // A scheduled run without an account would send an empty one at every run,
 // and a refusal would follow each: it says where the account was looked for.
-bool HasAccount(bool scheduled, SettingsFound settings) {
-  if (!scheduled || UserName.Length() > 0) return true;
+bool HasAccount(bool scheduled, SettingsFound found, const Settings& settings) {
+  if (!scheduled || settings.UserName.Length() > 0) return true;
   const SettingsName shown = NameOfSettings();
-  if (settings.read) {
+  if (found.read) {
     PrintFailureLine({"Nothing sent: no account is set: ", shown.before, shown.name, " names no username"});
-  } else if (settings.error != 0) {
+  } else if (found.error != 0) {
     PrintFailureLine({"Nothing sent: no account is set: ", shown.before, shown.name, " cannot be read (",
-                      SystemErrorText(settings.error), ")"});
+                      SystemErrorText(found.error), ")"});
   } else {
     PrintFailureLine({"Nothing sent: no account is set: there is no ", shown.before, shown.name});
   }
@@ -118,18 +118,19 @@ RunEnd HeldBack(const ScheduledRun& scheduled) {
 // A scheduled run sends only when something changed, a refresh is due or a
 // back-off has passed; otherwise it says why and stops here. A run held back
 // after a failure is a failure still, and is told as one.
-bool NothingToSend(ScheduledRun* scheduled, bool& alone) {
+bool NothingToSend(ScheduledRun* scheduled, const Settings& settings, bool& alone) {
   if (scheduled == nullptr) return false;
   // The keys that name where the address comes from count only when set, so
   // that a state kept before they existed still holds.
-  const bool sourced = InterfaceName.Length() > 0 || AddressEcho.Length() > 0;
+  const bool sourced = settings.InterfaceName.Length() > 0 || settings.AddressEcho.Length() > 0;
   const std::string_view address = LocalAddressText.View();
+  const std::string_view user = settings.UserName.View();
   const SendDecision decision =
-      sourced ? DecideThisRun(*scheduled, address, UserName.View(), ServerHost.View(),
-                              {UserName.View(), Password.View(), AddressIndex.View(),
-                               InterfaceName.View(), AddressEcho.View()})
-              : DecideThisRun(*scheduled, address, UserName.View(), ServerHost.View(),
-                              {UserName.View(), Password.View(), AddressIndex.View()});
+      sourced ? DecideThisRun(*scheduled, address, user, ServerHost.View(),
+                              {user, settings.Password.View(), settings.AddressIndex.View(),
+                               settings.InterfaceName.View(), settings.AddressEcho.View()})
+              : DecideThisRun(*scheduled, address, user, ServerHost.View(),
+                              {user, settings.Password.View(), settings.AddressIndex.View()});
   if (decision.send) {
     SayWhyWithoutState(*scheduled);
     return false;
@@ -150,9 +151,9 @@ bool NothingToSend(ScheduledRun* scheduled, bool& alone) {
 
 // The update itself on the connection that stands: the request sent, the
 // reply captured, and what the service answered reported.
-RequestEnd ExchangeAndReport() {
+RequestEnd ExchangeAndReport(const Settings& settings) {
   PrintReportLine({"Contacted successfully, running CGI"});
-  SendRequest(BuildRequestLine(UserName, Password, LocalAddressText));
+  SendRequest(BuildRequestLine(settings.UserName, settings.Password, LocalAddressText));
   StatusCode = ReadStatusCode();
   if (StatusCode != 200) {
     PrintFailureLine({"Server returned HTTP error code ", IntToText(StatusCode).View()});
@@ -172,30 +173,30 @@ RequestEnd ExchangeAndReport() {
   return {Outcome::kRefused, StatusCode};
 }
 
-RequestEnd ContactAndReport(Ipv4Address address) {
+RequestEnd ContactAndReport(Ipv4Address address, const Settings& settings) {
   LetOutHeldLines();
   if (!IsPublicAddress(address)) ReportPrivateAddress(LocalAddressText);
   PrintReportLine({"Contacting: ", ServerHost.View()});
-  if (ConnectToServer(ServerHost)) return ExchangeAndReport();
+  if (ConnectToServer(ServerHost)) return ExchangeAndReport(settings);
   PrintFailureLine({"Connection failed (", ConnectError.View(), ")."});
   return {Outcome::kConnectFailed, 0};
 }
 
 // The run itself, once the banner stands; `scheduled` is null at a console.
-RunOutcome SendIfDue(ScheduledRun* scheduled) {
-  const SettingsFound settings = LoadSettings();
+RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings) {
+  const SettingsFound file = LoadSettings(settings);
   StartNetwork();
   // Without an account to send, a scheduled run asks no echo service either.
-  const bool account = scheduled == nullptr || UserName.Length() > 0;
-  const RunAddress found = account ? FindRunAddress(kVersion) : RunAddress{};
-  ReportWhereAndWho(found.address);
-  if (!HasAccount(scheduled != nullptr, settings) || !HasAddressToSend(scheduled != nullptr, found) ||
+  const bool account = scheduled == nullptr || settings.UserName.Length() > 0;
+  const RunAddress found = account ? FindRunAddress(settings, kVersion) : RunAddress{};
+  ReportWhereAndWho(found.address, settings);
+  if (!HasAccount(scheduled != nullptr, file, settings) || !HasAddressToSend(scheduled != nullptr, found) ||
       !HoldsTheFolder(scheduled)) {
     return {RunEnd::kCannotSend};
   }
   bool alone = false;
-  if (NothingToSend(scheduled, alone)) return {HeldBack(*scheduled), alone};
-  const RequestEnd end = ContactAndReport(found.address);
+  if (NothingToSend(scheduled, settings, alone)) return {HeldBack(*scheduled), alone};
+  const RequestEnd end = ContactAndReport(found.address, settings);
   StateFault fault;
   if (scheduled != nullptr && !KeepThisRun(*scheduled, end.outcome, end.code, fault)) {
     ReportStateNotKept(scheduled->folder.name, fault.step, fault.error);
@@ -205,15 +206,16 @@ RunOutcome SendIfDue(ScheduledRun* scheduled) {
 
 // The health check hears of every run that has an account to speak of; its
 // own failure changes nothing of the run but a note.
-void TellHealthCheck(RunEnd end) {
-  if (HealthPing.Length() == 0 || UserName.Length() == 0) return;
-  const EchoSource target = PingTarget(HealthPing, RunWentWell(end));
+void TellHealthCheck(RunEnd end, const Settings& settings) {
+  const ShortText& ping = settings.HealthPing;
+  if (ping.Length() == 0 || settings.UserName.Length() == 0) return;
+  const EchoSource target = PingTarget(ping, RunWentWell(end));
   const PingAnswer answer = SendHealthPing(target, kVersion);
   switch (answer.outcome) {
     case PingOutcome::kHeard:
       return;
     case PingOutcome::kNotPlainHttp:
-      return ReportPingFailed(target.host, JoinText("ping", kPlainHttpOnly, HealthPing, " cannot be used").View());
+      return ReportPingFailed(target.host, JoinText("ping", kPlainHttpOnly, ping, " cannot be used").View());
     case PingOutcome::kNoConnection:
       return ReportPingFailed(target.host, ConnectError.View());
     case PingOutcome::kNoAnswer:
@@ -236,10 +238,11 @@ int UpdateRun() {
   PrintLine({kBanner});
   PrintLine({});
   // All a scheduled run knows, for the whole run: its folder, its state and
-  // the decision.
+  // the decision; and what quorval.ini sets.
   ScheduledRun scheduled;
-  const RunOutcome outcome = SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr);
+  Settings settings;
+  const RunOutcome outcome = SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr, settings);
   if (!outcome.alone) PrintReportLine({"Done."});
-  TellHealthCheck(outcome.end);
+  TellHealthCheck(outcome.end, settings);
   return ExitStatusOf(outcome.end, ExitStatusPerOutcome());
 }

@@ -11,22 +11,6 @@
 #include "system/process.h"
 #include "text/line_end.h"
 
-ShortText UserName;
-ShortText Password;
-ShortText AddressIndex("0");
-ShortText InterfaceName;
-ShortText AddressEcho;
-ShortText HealthPing;
-
-void ResetSettings() {
-  UserName = "";
-  Password = "";
-  AddressIndex = "0";
-  InterfaceName = "";
-  AddressEcho = "";
-  HealthPing = "";
-}
-
 namespace {
 
 constexpr unsigned char kEndOfFile = 26;
@@ -155,26 +139,19 @@ int ReadFromFile(void* context, unsigned char* buffer, int size, int& error) {
 
 // Splits one line at its first colon and applies it when the key is known.
 // The value is what follows the colon, less one blank or tab right after it.
-SettingsLine ApplySettingsLine(const ShortText& line) {
+SettingsLine ApplySettingsLine(const ShortText& line, Settings& settings) {
   const std::int32_t colon = FindText(":", line);
   if (colon == 0) return SetsNothingAndSaysSo(line) ? SettingsLine::kPassedOver : SettingsLine::kNoColon;
   const ShortText key = SubText(line, 1, colon - 1);
   ShortText value = SubText(line, colon + 1, ShortText::kCapacity);
   // The one separating byte, when it is a blank or a tab.
   if (value.Length() > 0 && IsBlank(value.At(1))) CutText(value, 1, 1);
-  ShortText* const setting = TextEquals(key, "username")   ? &UserName
-                             : TextEquals(key, "password") ? &Password
-                             : TextEquals(key, "useip#")   ? &AddressIndex
-                             : TextEquals(key, "iface")    ? &InterfaceName
-                             : TextEquals(key, "checkip")  ? &AddressEcho
-                             : TextEquals(key, "ping")     ? &HealthPing
-                                                           : nullptr;
-  if (setting != nullptr) {
-    *setting = value;
-    // The keys the program added take their values as pasted, blanks after
-    // them dropped; the others keep every byte, as they always have.
-    if (setting == &InterfaceName || setting == &AddressEcho || setting == &HealthPing) {
-      while (setting->Length() > 0 && IsBlank(setting->At(setting->Length()))) CutText(*setting, setting->Length(), 1);
+  for (const SettingsKey& known : kSettingsKeys) {
+    if (key.View() != known.Key()) continue;
+    ShortText& setting = settings.*known.field;
+    setting = value;
+    if (known.drops_end_blanks) {
+      while (setting.Length() > 0 && IsBlank(setting.At(setting.Length()))) CutText(setting, setting.Length(), 1);
     }
     return SettingsLine::kSet;
   }
@@ -183,7 +160,7 @@ SettingsLine ApplySettingsLine(const ShortText& line) {
 
 }  // namespace
 
-void ApplySettings(const SettingsSource& source, const SettingsNotes& notes) {
+void ApplySettings(const SettingsSource& source, const SettingsNotes& notes, Settings& settings) {
   SettingsBytes bytes(source);
   if (!PassByteOrderMark(bytes, notes)) return;
   int named = 0;
@@ -197,7 +174,7 @@ void ApplySettings(const SettingsSource& source, const SettingsNotes& notes) {
     const ShortText line = ReadLine(bytes);
     SkipLineEnd(bytes);
     if (bytes.Failed()) return;  // a line whose reading failed is not used
-    NameLine(number, ApplySettingsLine(line), line, named, notes);
+    NameLine(number, ApplySettingsLine(line, settings), line, named, notes);
   }
 }
 
@@ -207,7 +184,7 @@ SettingsName NameOfSettings() {
   return {"quorval.ini in ", WorkingFolder()};
 }
 
-SettingsFound LoadSettings() {
+SettingsFound LoadSettings(Settings& settings) {
   SettingsFileHandle file = 0;
   SettingsFound found;
   if (!OpenSettingsFile("quorval.ini", file, found.error)) {
@@ -220,7 +197,7 @@ SettingsFound LoadSettings() {
   unsigned mode = 0;
   if (OthersCanReadSettingsFile(file, mode)) ReportReadableSettings(mode);
   ApplySettings(SettingsSource{ReadFromFile, &file},
-                {ReportSettingsLine, ReportMoreSettingsLines, ReportUtf16Settings});
+                {ReportSettingsLine, ReportMoreSettingsLines, ReportUtf16Settings}, settings);
   CloseSettingsFile(file);
   found.read = true;
   return found;

@@ -6,21 +6,42 @@
 
 #include "text/short_text.h"
 
-extern ShortText UserName;
-extern ShortText Password;
-extern ShortText AddressIndex;
-// Where the address comes from, when not by its index: an interface's name
-// ("iface"), or an address echo service, "HOST[/PATH]" ("checkip"). Empty
-// when the file does not name one.
-extern ShortText InterfaceName;
-extern ShortText AddressEcho;
-// A health check's address, "HOST[/PATH]" ("ping"): told after every run
-// whether it went well. Empty when the file does not name one.
-extern ShortText HealthPing;
+// What quorval.ini sets, one value for the run: LoadSettings fills it once,
+// and the run passes it down. The fields keep the names and the sizes the
+// program has always given these settings; a new one starts as a file that
+// does not name it leaves it.
+struct Settings {
+  ShortText UserName;
+  ShortText Password;
+  ShortText AddressIndex{"0"};
+  // Where the address comes from, when not by its index: an interface's name
+  // ("iface"), or an address echo service, "HOST[/PATH]" ("checkip"). Empty
+  // when the file does not name one.
+  ShortText InterfaceName;
+  ShortText AddressEcho;
+  // A health check's address, "HOST[/PATH]" ("ping"): told after every run
+  // whether it went well. Empty when the file does not name one.
+  ShortText HealthPing;
+};
 
-// Every value above as a run starts with it, as when no file names it: for
-// the suites and the fuzz target, which read many files in one process.
-void ResetSettings();
+// The keys of quorval.ini, each with the field it sets: the one list, which
+// the reader, the suites and the fuzz target take. The keys the program
+// added take their values as pasted, blanks after them dropped; the others
+// keep every byte, as they always have.
+// The key is held in the table itself, not pointed to: the table then needs
+// no relocation, and stays with the program's other constants.
+struct SettingsKey {
+  char key[9];
+  ShortText Settings::*field;
+  bool drops_end_blanks;
+
+  std::string_view Key() const { return key; }
+};
+inline constexpr SettingsKey kSettingsKeys[] = {
+    {"username", &Settings::UserName, false},  {"password", &Settings::Password, false},
+    {"useip#", &Settings::AddressIndex, false}, {"iface", &Settings::InterfaceName, true},
+    {"checkip", &Settings::AddressEcho, true},  {"ping", &Settings::HealthPing, true},
+};
 
 // How the lines of a run name quorval.ini: "quorval.ini in FOLDER", the
 // working folder where it is read; or the name QUORVAL_SETTINGS_NAME gives,
@@ -43,7 +64,7 @@ struct SettingsFound {
 // changes nothing and reports nothing. A file that is there but cannot be
 // opened changes nothing either, and is named on standard error with the
 // system's reason, as is a file that others than its owner can read.
-SettingsFound LoadSettings();
+SettingsFound LoadSettings(Settings& settings);
 
 // Where the settings' bytes come from: returns bytes read, 0 at the end,
 // -1 with `error` set on failure.
@@ -65,7 +86,7 @@ struct SettingsNotes {
 
 // Reads and applies every line of the source. A UTF-8 byte order mark at its
 // start is passed over.
-void ApplySettings(const SettingsSource& source, const SettingsNotes& notes);
+void ApplySettings(const SettingsSource& source, const SettingsNotes& notes, Settings& settings);
 
 // What a line of the file did.
 enum class SettingsLine : std::uint8_t {

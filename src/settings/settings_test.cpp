@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "report/error_notes.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ void MoreLines() { named.emplace_back("more"); }
 void Utf16() { named.emplace_back("utf16"); }
 const SettingsNotes kRecord{NameLine, MoreLines, Utf16};
 
-struct Settings {
+struct ExpectedSettings {
   std::string user_name;
   std::string password;
   std::string address_index;
@@ -62,27 +63,27 @@ struct Settings {
 struct FileCase {
   const char* what;
   std::string bytes;
-  Settings expected;
+  ExpectedSettings expected;
 };
 
 class SettingsTest : public testing::Test {
  protected:
   void SetUp() override { Reset(); }
-  static void Reset() { ResetSettings(); }
-  static Settings Current() {
-    return {std::string(UserName.View()), std::string(Password.View()),
-            std::string(AddressIndex.View()), std::string(InterfaceName.View()),
-            std::string(AddressEcho.View())};
+  void Reset() { settings_ = Settings{}; }
+  ExpectedSettings Current() const {
+    return {std::string(settings_.UserName.View()), std::string(settings_.Password.View()),
+            std::string(settings_.AddressIndex.View()), std::string(settings_.InterfaceName.View()),
+            std::string(settings_.AddressEcho.View())};
   }
   // Each file read whole and in small pieces, so that lines straddle the buffer.
   template <std::size_t N>
-  static void ExpectSettings(const FileCase (&cases)[N]) {
+  void ExpectSettings(const FileCase (&cases)[N]) {
     for (const FileCase& c : cases) {
       for (const std::size_t chunk : {std::size_t{4096}, std::size_t{1}, std::size_t{7}}) {
         Reset();
         MemoryFile file{c.bytes, chunk};
-        ApplySettings(file.Source(), kRecord);
-        const Settings got = Current();
+        ApplySettings(file.Source(), kRecord, settings_);
+        const ExpectedSettings got = Current();
         EXPECT_EQ(got.user_name, c.expected.user_name) << c.what << ", chunk " << chunk;
         EXPECT_EQ(got.password, c.expected.password) << c.what << ", chunk " << chunk;
         EXPECT_EQ(got.address_index, c.expected.address_index) << c.what << ", chunk " << chunk;
@@ -91,6 +92,7 @@ class SettingsTest : public testing::Test {
       }
     }
   }
+  Settings settings_;
 };
 
 TEST_F(SettingsTest, ReadsLinesKeysAndValuesByteForByte) {
@@ -173,44 +175,44 @@ TEST_F(SettingsTest, NamesEachLineThatSetsNothingButNeverItsValue) {
     Reset();
     named.clear();
     MemoryFile source{file, chunk};
-    ApplySettings(source.Source(), kRecord);
+    ApplySettings(source.Source(), kRecord, settings_);
     EXPECT_EQ(named, (std::vector<std::string>{"1", "2", "3", "4 Username", "10 host", "12  password", "13 ",
                                                "14 " + std::string(40, 'k')}))
         << "chunk " << chunk;
-    EXPECT_EQ(UserName.View(), "demo");
+    EXPECT_EQ(settings_.UserName.View(), "demo");
   }
 }
 
 TEST_F(SettingsTest, NamesNoMoreThanEightLinesAndAUtf16FileOnce) {
   named.clear();
   MemoryFile many{std::string(20, 'x') + "\n" + "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n"};
-  ApplySettings(many.Source(), kRecord);
+  ApplySettings(many.Source(), kRecord, settings_);
   EXPECT_EQ(named, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "more"}));
   named.clear();
   MemoryFile utf16{Bytes("\xFE\xFF\0u\0s\0e\0r\0n\0a\0m\0e\0:\0 \0x\0\r\0\n")};
-  ApplySettings(utf16.Source(), kRecord);
+  ApplySettings(utf16.Source(), kRecord, settings_);
   EXPECT_EQ(named, std::vector<std::string>{"utf16"});
 }
 
 TEST_F(SettingsTest, AFailedReadInsideALineDropsThatLineAndKeepsTheEarlierOnes) {
   const std::string bytes = "username: u\r\npassword: p\r\n";
   MemoryFile file{bytes, 4, bytes.find("p\r")};
-  ApplySettings(file.Source(), kRecord);
-  EXPECT_EQ(UserName.View(), "u");
-  EXPECT_EQ(Password.View(), "");
+  ApplySettings(file.Source(), kRecord, settings_);
+  EXPECT_EQ(settings_.UserName.View(), "u");
+  EXPECT_EQ(settings_.Password.View(), "");
 }
 
 TEST_F(SettingsTest, AFailedLineEndDropsTheLine) {
   const std::string bytes = "username: u\r\n";
   MemoryFile file{bytes, 1, bytes.size() - 1};  // fails while looking for the LF
-  ApplySettings(file.Source(), kRecord);
-  EXPECT_EQ(UserName.View(), "");
+  ApplySettings(file.Source(), kRecord, settings_);
+  EXPECT_EQ(settings_.UserName.View(), "");
 }
 
 TEST_F(SettingsTest, AFailedEndTestEndsTheRun) {
   const std::string bytes = "username: u\r\n";
   MemoryFile file{bytes, 4096, bytes.size()};
-  EXPECT_EXIT(ApplySettings(file.Source(), kRecord), testing::ExitedWithCode(1),
+  EXPECT_EXIT(ApplySettings(file.Source(), kRecord, settings_), testing::ExitedWithCode(1),
               "input/output error reading quorval.ini at settings.cpp");
 }
 
@@ -238,19 +240,19 @@ class SettingsFileTest : public SettingsTest {
 
 TEST_F(SettingsFileTest, ReadsTheFileInTheCurrentDirectory) {
   Write("username: demo\r\npassword: pw\r\nuseip#: 2\r\n");
-  LoadSettings();
-  EXPECT_EQ(UserName.View(), "demo");
-  EXPECT_EQ(Password.View(), "pw");
-  EXPECT_EQ(AddressIndex.View(), "2");
+  LoadSettings(settings_);
+  EXPECT_EQ(settings_.UserName.View(), "demo");
+  EXPECT_EQ(settings_.Password.View(), "pw");
+  EXPECT_EQ(settings_.AddressIndex.View(), "2");
 }
 
 TEST_F(SettingsFileTest, AMissingFileOrADirectoryChangesNothing) {
-  LoadSettings();
-  EXPECT_EQ(AddressIndex.View(), "0");
+  LoadSettings(settings_);
+  EXPECT_EQ(settings_.AddressIndex.View(), "0");
   std::filesystem::create_directory("quorval.ini");
-  LoadSettings();
-  EXPECT_EQ(UserName.View(), "");
-  EXPECT_EQ(AddressIndex.View(), "0");
+  LoadSettings(settings_);
+  EXPECT_EQ(settings_.UserName.View(), "");
+  EXPECT_EQ(settings_.AddressIndex.View(), "0");
 }
 
 TEST_F(SettingsFileTest, ALargeFileIsReadThroughTheBuffer) {
@@ -258,8 +260,8 @@ TEST_F(SettingsFileTest, ALargeFileIsReadThroughTheBuffer) {
   for (int i = 0; i < 100000; ++i) bytes += "comment line " + std::to_string(i) + "\r\n";
   bytes += "username: last\r\n";
   Write(bytes);
-  LoadSettings();
-  EXPECT_EQ(UserName.View(), "last");
+  LoadSettings(settings_);
+  EXPECT_EQ(settings_.UserName.View(), "last");
 }
 
 }  // namespace
@@ -285,4 +287,14 @@ TEST(SettingsReaders, AGroupsSecretIsTheOnlyGroupReadableFileLeftUnnamed) {
     EXPECT_EQ(OthersCanRead(c.mode, c.owned_by_run, c.in_files_group), c.others_read)
         << std::oct << c.mode << " owned " << c.owned_by_run << " in group " << c.in_files_group;
   }
+}
+
+// The note on a line with an unknown key names the keys the table holds, in its order.
+TEST(SettingsKeys, TheNoteNamesEveryKeyOfTheTable) {
+  std::string list;
+  const std::size_t count = sizeof kSettingsKeys / sizeof kSettingsKeys[0];
+  for (std::size_t i = 0; i < count; ++i) {
+    list += std::string(i == 0 ? "" : i + 1 == count ? " and " : ", ") + std::string(kSettingsKeys[i].Key());
+  }
+  EXPECT_EQ(list, kSettingsKeyList);
 }
