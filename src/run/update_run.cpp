@@ -19,9 +19,6 @@
 #include "run/run_end.h"
 #include "text/text_number.h"
 
-ShortText LocalAddressText;
-std::int32_t StatusCode = 0;
-
 namespace {
 
 constexpr std::string_view kVersion = "0.01";
@@ -45,11 +42,10 @@ RunEnd EndOfRequest(Outcome outcome) {
   return outcome == Outcome::kRefused ? RunEnd::kRefused : RunEnd::kNotReached;
 }
 
-void ReportWhereAndWho(Ipv4Address address, const Settings& settings) {
-  LocalAddressText = AddressToText(address);
+void ReportWhereAndWho(Ipv4Address address, const ShortText& address_text, const Settings& settings) {
   const ShortText host_name = LocalHostName();  // the line's pieces are views: it must outlive them
   const std::initializer_list<std::string_view> running_at{"Running at: ", host_name.View(), " (",
-                                                          LocalAddressText.View(), ")"};
+                                                          address_text.View(), ")"};
   if (IsPublicAddress(address)) {
     PrintReportLine(running_at);
   } else {
@@ -77,13 +73,13 @@ bool HasAccount(bool scheduled, SettingsFound found, const Settings& settings) {
 // Whether the run has an address to send; otherwise it says why not and
 // stops here. A scheduled run never sends what a machine without a network
 // reports: that would overwrite a good record until the next run.
-bool HasAddressToSend(bool scheduled, const RunAddress& found) {
+bool HasAddressToSend(bool scheduled, const RunAddress& found, const ShortText& address_text) {
   if (!found.found) {
     PrintFailureLine({"Nothing sent: ", found.why_not.View()});
     return false;
   }
   if (scheduled && IsNoNetworkAddress(found.address)) {
-    PrintFailureLine({"Nothing sent: the machine has no usable address (", LocalAddressText.View(), ")"});
+    PrintFailureLine({"Nothing sent: the machine has no usable address (", address_text.View(), ")"});
     return false;
   }
   return true;
@@ -118,18 +114,26 @@ RunEnd HeldBack(const ScheduledRun& scheduled) {
 // A scheduled run sends only when something changed, a refresh is due or a
 // back-off has passed; otherwise it says why and stops here. A run held back
 // after a failure is a failure still, and is told as one.
-bool NothingToSend(ScheduledRun* scheduled, const Settings& settings, bool& alone) {
+// What the run has come to know by the time it would send: the server it
+// would ask, and the address as the request and the state give it.
+struct RunTarget {
+  const ShortText& server_host;
+  const ShortText& address_text;
+};
+
+bool NothingToSend(ScheduledRun* scheduled, const Settings& settings, const RunTarget& target, bool& alone) {
   if (scheduled == nullptr) return false;
   // The keys that name where the address comes from count only when set, so
   // that a state kept before they existed still holds.
   const bool sourced = settings.InterfaceName.Length() > 0 || settings.AddressEcho.Length() > 0;
-  const std::string_view address = LocalAddressText.View();
+  const std::string_view address = target.address_text.View();
   const std::string_view user = settings.UserName.View();
+  const std::string_view server = target.server_host.View();
   const SendDecision decision =
-      sourced ? DecideThisRun(*scheduled, address, user, ServerHost.View(),
+      sourced ? DecideThisRun(*scheduled, address, user, server,
                               {user, settings.Password.View(), settings.AddressIndex.View(),
                                settings.InterfaceName.View(), settings.AddressEcho.View()})
-              : DecideThisRun(*scheduled, address, user, ServerHost.View(),
+              : DecideThisRun(*scheduled, address, user, server,
                               {user, settings.Password.View(), settings.AddressIndex.View()});
   if (decision.send) {
     SayWhyWithoutState(*scheduled);
@@ -151,52 +155,53 @@ bool NothingToSend(ScheduledRun* scheduled, const Settings& settings, bool& alon
 
 // The update itself on the connection that stands: the request sent, the
 // reply captured, and what the service answered reported.
-RequestEnd ExchangeAndReport(const Settings& settings) {
+RequestEnd ExchangeAndReport(const Settings& settings, const ShortText& address_text) {
   PrintReportLine({"Contacted successfully, running CGI"});
-  SendRequest(BuildRequestLine(settings.UserName, settings.Password, LocalAddressText));
-  StatusCode = ReadStatusCode();
-  if (StatusCode != 200) {
-    PrintFailureLine({"Server returned HTTP error code ", IntToText(StatusCode).View()});
+  SendRequest(BuildRequestLine(settings.UserName, settings.Password, address_text));
+  const std::int32_t http_status = ReadStatusCode();
+  if (http_status != 200) {
+    PrintFailureLine({"Server returned HTTP error code ", IntToText(http_status).View()});
     // Nothing came before the service closed or the time was up: a later run
     // that sends nothing says the service did not answer.
-    return {ReplyLen == 0 ? Outcome::kNoAnswer : Outcome::kHttpError, StatusCode};
+    return {ReplyLen == 0 ? Outcome::kNoAnswer : Outcome::kHttpError, http_status};
   }
   PrintReportLine({"CGI run successfully, parsing return code"});
   const ReplyResult result = ReturnCodeMessage(FindReplyTitle());
-  StatusCode = result.return_code;  // the HTTP status has served its purpose
   const std::initializer_list<std::string_view> answer{"Server returned \"", result.message.View(), "\""};
   if (result.updated) {
     PrintReportLine(answer);
-    return {Outcome::kUpdated, StatusCode};
+    return {Outcome::kUpdated, result.return_code};
   }
   PrintFailureLine(answer);
-  return {Outcome::kRefused, StatusCode};
+  return {Outcome::kRefused, result.return_code};
 }
 
-RequestEnd ContactAndReport(Ipv4Address address, const Settings& settings) {
+RequestEnd ContactAndReport(Ipv4Address address, const Settings& settings, const RunTarget& target) {
   LetOutHeldLines();
-  if (!IsPublicAddress(address)) ReportPrivateAddress(LocalAddressText);
-  PrintReportLine({"Contacting: ", ServerHost.View()});
-  if (ConnectToServer(ServerHost)) return ExchangeAndReport(settings);
+  if (!IsPublicAddress(address)) ReportPrivateAddress(target.address_text);
+  PrintReportLine({"Contacting: ", target.server_host.View()});
+  if (ConnectToServer(target.server_host)) return ExchangeAndReport(settings, target.address_text);
   PrintFailureLine({"Connection failed (", ConnectError.View(), ")."});
   return {Outcome::kConnectFailed, 0};
 }
 
 // The run itself, once the banner stands; `scheduled` is null at a console.
-RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings) {
+RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, const ShortText& server_host) {
   const SettingsFound file = LoadSettings(settings);
   StartNetwork();
   // Without an account to send, a scheduled run asks no echo service either.
   const bool account = scheduled == nullptr || settings.UserName.Length() > 0;
   const RunAddress found = account ? FindRunAddress(settings, kVersion) : RunAddress{};
-  ReportWhereAndWho(found.address, settings);
-  if (!HasAccount(scheduled != nullptr, file, settings) || !HasAddressToSend(scheduled != nullptr, found) ||
-      !HoldsTheFolder(scheduled)) {
+  const ShortText address_text = AddressToText(found.address);
+  ReportWhereAndWho(found.address, address_text, settings);
+  if (!HasAccount(scheduled != nullptr, file, settings) ||
+      !HasAddressToSend(scheduled != nullptr, found, address_text) || !HoldsTheFolder(scheduled)) {
     return {RunEnd::kCannotSend};
   }
+  const RunTarget target{server_host, address_text};
   bool alone = false;
-  if (NothingToSend(scheduled, settings, alone)) return {HeldBack(*scheduled), alone};
-  const RequestEnd end = ContactAndReport(found.address, settings);
+  if (NothingToSend(scheduled, settings, target, alone)) return {HeldBack(*scheduled), alone};
+  const RequestEnd end = ContactAndReport(found.address, settings, target);
   StateFault fault;
   if (scheduled != nullptr && !KeepThisRun(*scheduled, end.outcome, end.code, fault)) {
     ReportStateNotKept(scheduled->folder.name, fault.step, fault.error);
@@ -230,9 +235,10 @@ void TellHealthCheck(RunEnd end, const Settings& settings) {
 
 int UpdateRun() {
   ShortText argument;
+  ShortText server_host = DefaultServerHost();
   if (CommandLineArgument(argument)) {
     if (IsOption(argument)) return AnswerOption(argument, kBanner);
-    ServerHost = argument;
+    server_host = argument;
   }
   HoldOpeningLines();
   PrintLine({kBanner});
@@ -241,7 +247,7 @@ int UpdateRun() {
   // the decision; and what quorval.ini sets.
   ScheduledRun scheduled;
   Settings settings;
-  const RunOutcome outcome = SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr, settings);
+  const RunOutcome outcome = SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr, settings, server_host);
   if (!outcome.alone) PrintReportLine({"Done."});
   TellHealthCheck(outcome.end, settings);
   return ExitStatusOf(outcome.end, ExitStatusPerOutcome());

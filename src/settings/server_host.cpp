@@ -2,4 +2,4 @@
 // the CMake cache variable QUORVAL_DEFAULT_SERVER_HOST.
 #include "settings/server_host.h"
 
-ShortText ServerHost(QUORVAL_DEFAULT_SERVER_HOST);
+ShortText DefaultServerHost() { return ShortText(QUORVAL_DEFAULT_SERVER_HOST); }

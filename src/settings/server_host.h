@@ -3,5 +3,5 @@
 
 #include "text/short_text.h"
 
-// The built-in host, until argument 1 of the command line replaces it.
-extern ShortText ServerHost;
+// The built-in host, which argument 1 of the command line replaces.
+ShortText DefaultServerHost();
