@@ -80,7 +80,8 @@ if(QUORVAL_PLATFORM STREQUAL "posix")
     src/report/console-posix_test.cpp
     src/exchange/update_request_faults-posix_test.cpp
     src/schedule/state_folder-posix_test.cpp
-    src/settings/command_line-posix_test.cpp)
+    src/settings/command_line-posix_test.cpp
+    src/settings/settings_file-posix_test.cpp)
 endif()
 
 if(QUORVAL_PLATFORM STREQUAL "win32")

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "settings/settings_file.h"
+#include "system/system_calls-posix.h"
 
 // Only a regular file is a settings file. A directory, a FIFO, a socket or a
 // device of that name counts as a file that cannot be opened: a FIFO without a
@@ -16,7 +17,9 @@
 bool OpenSettingsFile(const char* name, SettingsFileHandle& file, int& error) {
   int fd = -1;
   do {
-    fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Through the table, so that a test can interrupt it (a signal during
+    // an open on a FUSE file system).
+    fd = Sys.openat(AT_FDCWD, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   } while (fd < 0 && errno == EINTR);
   error = 0;
   if (fd < 0) {
