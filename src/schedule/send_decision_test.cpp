@@ -11,6 +11,12 @@ namespace {
 
 constexpr UtcSeconds kThen = 1798057267;  // 2026-12-23 20:21:07 UTC
 constexpr UtcSeconds kLongAgo = kThen - 30 * kDay;
+// The rules' times, written out here rather than taken from the code, so
+// that a change of a rule shows here too: the refresh after 28 days, the
+// first back-off of half an hour, the longest of a day.
+constexpr UtcSeconds kTwentyEightDays = 2419200;
+constexpr UtcSeconds kHalfAnHour = 1800;
+constexpr UtcSeconds kOneDay = 86400;
 
 RunState Updated() {
   RunState state;
@@ -67,42 +73,42 @@ TEST(SendDecision, SendsOnAChangeARefreshOrAnEndedBackoffAndOtherwiseSaysWhyNot)
        SendReason::kChanged, ""},
       {"other settings", Updated(), RunWith(600, [](ThisRun& r) { r.settings_digest = 78; }),
        SendReason::kChanged, ""},
-      {"a second before the refresh", Updated(), RunAt(kRefreshAfter - 1), SendReason::kUnchanged,
+      {"a second before the refresh", Updated(), RunAt(kTwentyEightDays - 1), SendReason::kUnchanged,
        "Nothing sent: the address is unchanged since the update at 2026-12-23 20:21:07 UTC; "
        "a refresh is due at 2027-01-20 20:21:07 UTC"},
-      {"28 days after the update", Updated(), RunAt(kRefreshAfter), SendReason::kRefreshDue, ""},
+      {"28 days after the update", Updated(), RunAt(kTwentyEightDays), SendReason::kRefreshDue, ""},
       {"the clock set back before the update", Updated(), RunAt(-1), SendReason::kClockSetBack, ""},
-      {"the clock set back before the request", Failed(Outcome::kRefused, 1011, kFirstBackoff),
+      {"the clock set back before the request", Failed(Outcome::kRefused, 1011, kHalfAnHour),
        RunAt(-60), SendReason::kClockSetBack, ""},
       {"the last run could not connect", Failed(Outcome::kConnectFailed, 0, 0), RunAt(60),
        SendReason::kNeverReached, ""},
-      {"within the back-off of a refusal", Failed(Outcome::kRefused, 1011, kFirstBackoff),
-       RunAt(kFirstBackoff - 1), SendReason::kBackingOff,
+      {"within the back-off of a refusal", Failed(Outcome::kRefused, 1011, kHalfAnHour),
+       RunAt(kHalfAnHour - 1), SendReason::kBackingOff,
        "Nothing sent: the service refused the update (return code 1011) at 2026-12-23 20:21:07 "
        "UTC; "
        "the next try is at 2026-12-23 20:51:07 UTC"},
-      {"the back-off of a refusal over", Failed(Outcome::kRefused, 1011, kFirstBackoff),
-       RunAt(kFirstBackoff), SendReason::kBackoffOver, ""},
+      {"the back-off of a refusal over", Failed(Outcome::kRefused, 1011, kHalfAnHour),
+       RunAt(kHalfAnHour), SendReason::kBackoffOver, ""},
       {"within the back-off of an HTTP error", Failed(Outcome::kHttpError, 500, 2 * kHour),
        RunAt(kHour), SendReason::kBackingOff,
        "Nothing sent: the service answered HTTP error code 500 at 2026-12-23 20:21:07 UTC; "
        "the next try is at 2026-12-23 22:21:07 UTC"},
-      {"within the back-off after no answer", Failed(Outcome::kNoAnswer, 0, kFirstBackoff),
+      {"within the back-off after no answer", Failed(Outcome::kNoAnswer, 0, kHalfAnHour),
        RunAt(60), SendReason::kBackingOff,
        "Nothing sent: the service did not answer at 2026-12-23 20:21:07 UTC; "
        "the next try is at 2026-12-23 20:51:07 UTC"},
-      {"the back-off after no answer over", Failed(Outcome::kNoAnswer, 0, kFirstBackoff),
-       RunAt(kFirstBackoff), SendReason::kBackoffOver, ""},
-      {"an unknown return code backs off", Failed(Outcome::kRefused, 0, kFirstBackoff), RunAt(60),
+      {"the back-off after no answer over", Failed(Outcome::kNoAnswer, 0, kHalfAnHour),
+       RunAt(kHalfAnHour), SendReason::kBackoffOver, ""},
+      {"an unknown return code backs off", Failed(Outcome::kRefused, 0, kHalfAnHour), RunAt(60),
        SendReason::kBackingOff,
        "Nothing sent: the service refused the update (return code 0) at 2026-12-23 20:21:07 UTC; "
        "the next try is at 2026-12-23 20:51:07 UTC"},
       {"a refusal 28 days after the last update still backs off",
-       Failed(Outcome::kRefused, 1011, kFirstBackoff), RunAt(60), SendReason::kBackingOff,
+       Failed(Outcome::kRefused, 1011, kHalfAnHour), RunAt(60), SendReason::kBackingOff,
        "Nothing sent: the service refused the update (return code 1011) at 2026-12-23 20:21:07 "
        "UTC; "
        "the next try is at 2026-12-23 20:51:07 UTC"},
-      {"a new password ends the back-off", Failed(Outcome::kRefused, 1011, kLongestBackoff),
+      {"a new password ends the back-off", Failed(Outcome::kRefused, 1011, kOneDay),
        RunWith(60, [](ThisRun& r) { r.settings_digest = 78; }), SendReason::kChanged, ""},
   };
   for (const DecisionCase& c : cases) {
@@ -130,22 +136,22 @@ TEST(SendDecision, TheBackoffStartsAtHalfAnHourDoublesToADayAndEndsWithAChangeOr
   const ThisRun changed = RunWith(kDay, [](ThisRun& r) { r.address = "192.0.2.11"; });
   const AfterCase cases[] = {
       {"a first update", std::nullopt, later, Outcome::kUpdated, later.now, 0},
-      {"a first refusal", std::nullopt, later, Outcome::kRefused, 0, kFirstBackoff},
-      {"a refusal after an update", Updated(), later, Outcome::kRefused, kThen, kFirstBackoff},
-      {"a second refusal", Failed(Outcome::kRefused, 1011, kFirstBackoff), later, Outcome::kRefused,
-       kLongAgo, 2 * kFirstBackoff},
+      {"a first refusal", std::nullopt, later, Outcome::kRefused, 0, kHalfAnHour},
+      {"a refusal after an update", Updated(), later, Outcome::kRefused, kThen, kHalfAnHour},
+      {"a second refusal", Failed(Outcome::kRefused, 1011, kHalfAnHour), later, Outcome::kRefused,
+       kLongAgo, 2 * kHalfAnHour},
       {"an HTTP error after a refusal", Failed(Outcome::kRefused, 1011, 4 * kHour), later,
        Outcome::kHttpError, kLongAgo, 8 * kHour},
       {"the longest back-off", Failed(Outcome::kHttpError, 500, 16 * kHour), later,
-       Outcome::kHttpError, kLongAgo, kLongestBackoff},
-      {"it stays at a day", Failed(Outcome::kHttpError, 500, kLongestBackoff), later,
-       Outcome::kHttpError, kLongAgo, kLongestBackoff},
+       Outcome::kHttpError, kLongAgo, kOneDay},
+      {"it stays at a day", Failed(Outcome::kHttpError, 500, kOneDay), later,
+       Outcome::kHttpError, kLongAgo, kOneDay},
       {"a failed connection keeps the back-off", Failed(Outcome::kRefused, 1011, 4 * kHour), later,
        Outcome::kConnectFailed, kLongAgo, 4 * kHour},
       {"an update ends it", Failed(Outcome::kRefused, 1011, 4 * kHour), later, Outcome::kUpdated,
        later.now, 0},
       {"a change ends it", Failed(Outcome::kRefused, 1011, 4 * kHour), changed, Outcome::kRefused,
-       kLongAgo, kFirstBackoff},
+       kLongAgo, kHalfAnHour},
   };
   for (const AfterCase& c : cases) {
     const RunState* state = c.state ? &*c.state : nullptr;
@@ -183,13 +189,13 @@ TEST(SendDecision, AWrongClockNeverVoidsTheBackoffOrTheRefresh) {
   ahead.requested_at = kIn2036;
   EXPECT_EQ(RunsEveryTenMinutes(ahead, kThen, 7, Outcome::kHttpError), "s--s---");
   EXPECT_EQ(ahead.updated_at, kThen);  // counted from the run that sent
-  EXPECT_EQ(ahead.backoff, 2 * kFirstBackoff);
+  EXPECT_EQ(ahead.backoff, 2 * kHalfAnHour);
 
   RunState updated = Updated();
   updated.updated_at = kIn2036;
   updated.requested_at = kIn2036;
   EXPECT_EQ(RunsEveryTenMinutes(updated, kThen, 3, Outcome::kUpdated), "s--");
-  const SendDecision refresh = DecideSend(&updated, RunAt(kRefreshAfter));
+  const SendDecision refresh = DecideSend(&updated, RunAt(kTwentyEightDays));
   EXPECT_EQ(refresh.reason, SendReason::kRefreshDue);
 }
 
@@ -200,9 +206,9 @@ TEST(SendDecision, AWrongClockNeverVoidsTheBackoffOrTheRefresh) {
 TEST(SendDecision, AClockBeforeTheBuildIsNoTime) {
   ASSERT_GT(kThen, BuildTime());
   constexpr UtcSeconds kIn1970 = 600;
-  RunState refused = Failed(Outcome::kRefused, 1014, kFirstBackoff);
+  RunState refused = Failed(Outcome::kRefused, 1014, kHalfAnHour);
   EXPECT_EQ(RunsEveryTenMinutes(refused, kIn1970, 7, Outcome::kRefused), "-------");
-  EXPECT_EQ(refused.backoff, kFirstBackoff);
+  EXPECT_EQ(refused.backoff, kHalfAnHour);
   const SendDecision held = DecideSend(&refused, RunAt(kIn1970 - kThen));
   EXPECT_EQ(held.reason, SendReason::kClockNotSet);
   EXPECT_EQ(NothingSentLine(refused, held).View(),
@@ -227,14 +233,14 @@ TEST(SendDecision, AClockBeforeTheBuildIsNoTime) {
   const SendDecision learned = DecideSend(&state, true_clock);
   EXPECT_FALSE(learned.send);
   EXPECT_EQ(learned.reason, SendReason::kTimeLearned);
-  EXPECT_EQ(learned.until, true_clock.now + kRefreshAfter);
+  EXPECT_EQ(learned.until, true_clock.now + kTwentyEightDays);
   EXPECT_EQ(NothingSentLine(state, learned).View(),
             "Nothing sent: the address is unchanged since the update at a time the clock did not know; a refresh "
             "is due at 2027-01-21 20:21:07 UTC");
   LearnTheTime(state, true_clock.now);
   EXPECT_EQ(state.updated_at, true_clock.now);
   ThisRun later = true_clock;
-  later.now += kRefreshAfter - kMinute;
+  later.now += kTwentyEightDays - kMinute;
   EXPECT_EQ(DecideSend(&state, later).reason, SendReason::kUnchanged);
   later.now += kMinute;
   EXPECT_EQ(DecideSend(&state, later).reason, SendReason::kRefreshDue);
@@ -245,7 +251,7 @@ TEST(SendDecision, AClockBeforeTheBuildIsNoTime) {
   EXPECT_EQ(refused_then.requested_at, kTimeUnknown);
   const SendDecision waits = DecideSend(&refused_then, RunAt(kDay));
   EXPECT_EQ(waits.reason, SendReason::kTimeLearned);
-  EXPECT_EQ(waits.until, kThen + kDay + kFirstBackoff);
+  EXPECT_EQ(waits.until, kThen + kDay + kHalfAnHour);
 }
 
 TEST(SettingsDigest, EveryByteOfThePasswordAndEveryBoundaryCounts) {
