@@ -19,12 +19,6 @@ void Append(RequestLine& line, std::string_view piece) {
   line.length += static_cast<int>(piece.size());
 }
 
-int PercentEncode(std::string_view value, char* out);
-
-void AppendEncoded(RequestLine& line, const ShortText& value) {
-  line.length += PercentEncode(value.View(), line.bytes + line.length);
-}
-
 // Every byte outside A-Z a-z 0-9 - . _ ~ as '%' and two upper-case hex digits.
 // Returns the bytes written; `out` holds three times the input's bytes.
 int PercentEncode(std::string_view value, char* out) {
@@ -41,6 +35,10 @@ int PercentEncode(std::string_view value, char* out) {
     }
   }
   return length;
+}
+
+void AppendEncoded(RequestLine& line, const ShortText& value) {
+  line.length += PercentEncode(value.View(), line.bytes + line.length);
 }
 
 }  // namespace
