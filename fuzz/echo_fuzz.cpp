@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "exchange/address_echo.h"
+#include "exchange/capture_for_test.h"
 #include "fuzz_check.h"
 #include "net/local_address.h"
 
@@ -48,8 +49,13 @@ void CheckRequest(std::string_view setting) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view answer(reinterpret_cast<const char*>(data), size);
-  const EchoAnswer read = ReadEchoAnswer(answer);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  Exchange exchange;
+  LoadCapture(exchange, input);
+  // What the reader sees: the capture up to its first zero byte.
+  const std::string_view answer(reinterpret_cast<const char*>(exchange.ReplyBuffer),
+                                static_cast<std::size_t>(exchange.ReplyLen));
+  const EchoAnswer read = ReadEchoAnswer(exchange);
   FUZZ_CHECK((read.outcome == EchoOutcome::kNoAnswer) == answer.empty());
   FUZZ_CHECK(read.outcome != EchoOutcome::kNoConnection);
   FUZZ_CHECK((read.outcome == EchoOutcome::kHttpError) == (!answer.empty() && read.status != 200));
@@ -57,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(read.status == 200);
     FUZZ_CHECK(WithoutLeadingZeros(answer).find(AddressToText(read.address).View()) != std::string::npos);
   }
-  CheckRequest(answer.substr(0, 255));
+  CheckRequest(input.substr(0, 255));
   return 0;
 }

@@ -12,28 +12,29 @@
 namespace {
 
 // The lines consumed between two positions: each ends at a CR.
-std::int32_t LineEnds(std::int32_t from, std::int32_t to) {
+std::int32_t CrCount(const Exchange& exchange, std::int32_t from, std::int32_t to) {
   std::int32_t count = 0;
-  for (std::int32_t i = from; i < to; ++i) count += ReplyBuffer[i] == 13 ? 1 : 0;
+  for (std::int32_t i = from; i < to; ++i) count += exchange.ReplyBuffer[i] == 13 ? 1 : 0;
   return count;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  LoadCapture(std::string_view(reinterpret_cast<const char*>(data), size));
-  FUZZ_CHECK(ReplyLen >= 0 && ReplyLen <= kReplyCapacity);
-  FUZZ_CHECK(ReplyBuffer[ReplyLen] == 0);
-  const std::int32_t status = ReadStatusCode();
-  FUZZ_CHECK(ReplyPos >= 0 && ReplyPos <= ReplyLen);
-  FUZZ_CHECK(LineEnds(0, ReplyPos) <= 202);  // the status line and at most 201 header lines
+  Exchange exchange;
+  LoadCapture(exchange, std::string_view(reinterpret_cast<const char*>(data), size));
+  FUZZ_CHECK(exchange.ReplyLen >= 0 && exchange.ReplyLen <= kReplyCapacity);
+  FUZZ_CHECK(exchange.ReplyBuffer[exchange.ReplyLen] == 0);
+  const std::int32_t status = ReadStatusCode(exchange);
+  FUZZ_CHECK(exchange.ReplyPos >= 0 && exchange.ReplyPos <= exchange.ReplyLen);
+  FUZZ_CHECK(CrCount(exchange, 0, exchange.ReplyPos) <= 202);  // the status line and at most 201 header lines
   (void)status;
 
-  const std::int32_t body = ReplyPos;
-  const ShortText title = FindReplyTitle();
-  FUZZ_CHECK(ReplyPos >= body && ReplyPos <= ReplyLen);
-  FUZZ_CHECK(LineEnds(body, ReplyPos) <= 201);
-  FUZZ_CHECK(PendingLine.Length() <= ShortText::kCapacity);
+  const std::int32_t body = exchange.ReplyPos;
+  const ShortText title = FindReplyTitle(exchange);
+  FUZZ_CHECK(exchange.ReplyPos >= body && exchange.ReplyPos <= exchange.ReplyLen);
+  FUZZ_CHECK(CrCount(exchange, body, exchange.ReplyPos) <= 201);
+  FUZZ_CHECK(exchange.PendingLine.Length() <= ShortText::kCapacity);
 
   const ReplyResult result = ReturnCodeMessage(title);
   FUZZ_CHECK(result.return_code == TextToInt(title));

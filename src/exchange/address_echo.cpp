@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exchange/reply_reader.h"
 #include "text/text_number.h"
 
 namespace {
@@ -36,28 +37,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // library's substr would throw, and the program takes nothing of the C++ runtime.
 std::string_view Part(std::string_view bytes, std::size_t from, std::size_t to) {
   return {bytes.data() + from, to - from};
-}
-
-// Where the line that starts at `at` ends, and where the next one starts: a
-// line ends at CR LF, CR or LF.
-std::size_t NextLine(std::string_view bytes, std::size_t at, std::size_t& end) {
-  while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n') ++at;
-  end = at;
-  if (at < bytes.size() && bytes[at] == '\r') ++at;
-  if (at < bytes.size() && bytes[at] == '\n' && (at == end || bytes[at - 1] == '\r')) ++at;
-  return at;
-}
-
-// The bytes after the header block's empty line; empty when there is none.
-std::string_view BodyOf(std::string_view answer) {
-  std::size_t end = 0;
-  std::size_t at = NextLine(answer, 0, end);  // the status line
-  while (at < answer.size()) {
-    const std::size_t start = at;
-    at = NextLine(answer, at, end);
-    if (end == start) return Part(answer, at, answer.size());
-  }
-  return {};
 }
 
 // A run of digits and dots that is exactly a dotted quad of numbers 0 to 255.
@@ -169,48 +148,36 @@ EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version)
 
 ShortText HttpErrorText(std::int32_t status) { return JoinText("HTTP error code ", IntToText(status)); }
 
-std::int32_t AnswerStatus(std::string_view capture) {
-  std::size_t end = 0;
-  NextLine(capture, 0, end);
-  return TextToInt(SubText(ShortText(Part(capture, 0, end)), 10, 3));
-}
+std::int32_t AnswerStatus(Exchange& exchange) { return ReadStatusCode(exchange, LineEnds::kAtCrOrLf); }
 
-EchoAnswer ReadEchoAnswer(std::string_view capture) {
+EchoAnswer ReadEchoAnswer(Exchange& exchange) {
   EchoAnswer answer;
-  if (capture.empty()) return answer;
-  answer.status = AnswerStatus(capture);
+  if (exchange.ReplyLen == 0) return answer;
+  answer.status = AnswerStatus(exchange);
   answer.outcome = EchoOutcome::kHttpError;
   if (answer.status != kStatusOk) return answer;
-  answer.outcome =
-      FindQuad(BodyOf(capture), answer.address) ? EchoOutcome::kAddress : EchoOutcome::kNoAddress;
+  answer.outcome = FindQuad(exchange.Unread(), answer.address) ? EchoOutcome::kAddress : EchoOutcome::kNoAddress;
   return answer;
 }
 
-std::int32_t GetOverHttp(const EchoSource& source, std::string_view version, const ConnectOptions& options,
-                         const CaptureBounds& bounds, unsigned char (&answer)[kAnswerCapacity]) {
-  std::int32_t length = -1;
-  if (ConnectToServer(source.host, options)) {
-    length = ExchangeOnConnection(BuildEchoRequest(source, version).View(), answer, kAnswerCapacity, bounds);
-  }
+bool GetOverHttp(Exchange& exchange, const EchoSource& source, std::string_view version,
+                 const ConnectOptions& options, const CaptureBounds& bounds) {
+  const bool connected = ConnectToServer(exchange.connection, source.host, options);
+  if (connected) ExchangeOnConnection(exchange, BuildEchoRequest(source, version).View(), bounds);
   // The update makes a connection of its own.
-  if (ClientSocket != kInvalidSocket) SocketClose(ClientSocket);
-  ClientSocket = kInvalidSocket;
-  return length;
+  CloseConnection(exchange.connection);
+  return connected;
 }
 
-EchoAnswer AskAddressEcho(const EchoSource& source, std::string_view version,
+EchoAnswer AskAddressEcho(Exchange& exchange, const EchoSource& source, std::string_view version,
                           const ConnectOptions& options, const CaptureBounds& bounds) {
   EchoAnswer answer;
   if (source.not_plain_http) {
     answer.outcome = EchoOutcome::kNotPlainHttp;
-    return answer;
-  }
-  unsigned char captured[kAnswerCapacity];
-  const std::int32_t length = GetOverHttp(source, version, options, bounds, captured);
-  if (length < 0) {
+  } else if (!GetOverHttp(exchange, source, version, options, bounds)) {
     answer.outcome = EchoOutcome::kNoConnection;
-    return answer;
+  } else {
+    answer = ReadEchoAnswer(exchange);
   }
-  return ReadEchoAnswer(
-      std::string_view(reinterpret_cast<const char*>(captured), static_cast<std::size_t>(length)));
+  return answer;
 }

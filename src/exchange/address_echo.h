@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "exchange/bounded_exchange.h"
+#include "exchange/exchange.h"
 #include "net/ipv4_address.h"
 #include "net/socket_layer.h"
 #include "text/short_text.h"
@@ -52,12 +53,12 @@ struct EchoAnswer {
   Ipv4Address address = 0;
 };
 
-// Reads a captured answer: the status from bytes 10 to 12 of its first line,
-// as the update's reply is read; only 200 counts. The address is the first
-// dotted quad of the body (after the first empty line) outside its tags: four
-// decimal numbers of 0 to 255 between dots, not part of a longer run of
-// digits and dots but for one full stop after it.
-EchoAnswer ReadEchoAnswer(std::string_view capture);
+// Reads the captured answer: the status from bytes 10 to 12 of its first
+// line, as the update's reply is read; only 200 counts. The address is the
+// first dotted quad of the body (after the header block's empty line) outside
+// its tags: four decimal numbers of 0 to 255 between dots, not part of a
+// longer run of digits and dots but for one full stop after it.
+EchoAnswer ReadEchoAnswer(Exchange& exchange);
 
 // Why a setting that names https or another port is not asked, after its key.
 inline constexpr std::string_view kPlainHttpOnly = ": asks over plain HTTP on port 80; ";
@@ -65,20 +66,20 @@ inline constexpr std::string_view kPlainHttpOnly = ": asks over plain HTTP on po
 // The words for an answer whose status is not the one wanted.
 ShortText HttpErrorText(std::int32_t status);
 
-// The status from bytes 10 to 12 of an answer's first line, as the update's
-// reply is read; 0 for none.
-std::int32_t AnswerStatus(std::string_view capture);
+// The status from bytes 10 to 12 of the captured answer's first line, 0 for
+// none; the header block is consumed, as the update's reply's is, but lines
+// end at an LF alone too.
+std::int32_t AnswerStatus(Exchange& exchange);
 
-constexpr int kAnswerCapacity = 5120;
-
-// One GET over HTTP/1.0: connects to the host on the options' port, sends the request, captures at most kAnswerCapacity bytes within
-// the bounds and closes the connection. The bytes captured, or -1 when no
-// connection stood (the reason is in ConnectError).
-std::int32_t GetOverHttp(const EchoSource& source, std::string_view version, const ConnectOptions& options,
-                         const CaptureBounds& bounds, unsigned char (&answer)[kAnswerCapacity]);
+// One GET over HTTP/1.0: connects to the host on the options' port, sends the
+// request, captures at most kReplyCapacity bytes within the bounds and closes
+// the connection. False when no connection stood (the reason is in
+// ConnectError).
+bool GetOverHttp(Exchange& exchange, const EchoSource& source, std::string_view version,
+                 const ConnectOptions& options, const CaptureBounds& bounds);
 
 // The whole exchange: connects to the host on the options' port, sends the
 // request, captures at most 5120 bytes of the answer within the bounds, reads
 // it and closes the connection.
-EchoAnswer AskAddressEcho(const EchoSource& source, std::string_view version,
+EchoAnswer AskAddressEcho(Exchange& exchange, const EchoSource& source, std::string_view version,
                           const ConnectOptions& options = {}, const CaptureBounds& bounds = {});

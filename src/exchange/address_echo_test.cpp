@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "exchange/capture_for_test.h"
+
 #include <string>
 #include <thread>
 
@@ -119,8 +121,10 @@ TEST(EchoAnswerReading, OnlyA200WithADottedQuadInItsBodyGivesAnAddress) {
       {"no status line", "203.0.113.7\r\n", O::kHttpError, 0, ""},
       {"nothing at all", "", O::kNoAnswer, 0, ""},
   };
+  Exchange exchange;
   for (const AnswerCase& c : cases) {
-    const EchoAnswer answer = ReadEchoAnswer(c.answer);
+    LoadCapture(exchange, c.answer);
+    const EchoAnswer answer = ReadEchoAnswer(exchange);
     EXPECT_EQ(answer.outcome, c.outcome) << c.what;
     EXPECT_EQ(answer.status, c.status) << c.what;
     if (c.outcome == O::kAddress) {
@@ -134,7 +138,6 @@ TEST(EchoAnswerReading, OnlyA200WithADottedQuadInItsBodyGivesAnAddress) {
 class EchoExchange : public testing::Test {
  protected:
   EchoAnswer Ask(const std::string& answer, bool close_after = true, const CaptureBounds& bounds = {}) {
-    ConnectError = "";
     std::thread play([&] {
       const int peer = listener_.Accept();
       request_ = ReceiveRequest(peer);
@@ -142,10 +145,11 @@ class EchoExchange : public testing::Test {
       if (close_after) ClosePeer(peer);
     });
     const EchoAnswer got =
-        AskAddressEcho(ParseEchoSource("127.0.0.1/ip"), "0.01", {listener_.Port()}, bounds);
+        AskAddressEcho(exchange_, ParseEchoSource("127.0.0.1/ip"), "0.01", {listener_.Port()}, bounds);
     play.join();
     return got;
   }
+  Exchange exchange_;
   LoopbackListener listener_;
   std::string request_;
 };
@@ -155,7 +159,7 @@ TEST_F(EchoExchange, AsksOnceAndReadsTheAnswer) {
   EXPECT_EQ(request_, "GET /ip HTTP/1.0\r\nHost: 127.0.0.1\r\nUser-Agent: quorval/0.01\r\n\r\n");
   EXPECT_EQ(answer.outcome, EchoOutcome::kAddress);
   EXPECT_EQ(AddressToText(answer.address).View(), "203.0.113.7");
-  EXPECT_EQ(ClientSocket, kInvalidSocket);  // the connection is released for the update's
+  EXPECT_EQ(exchange_.connection.ClientSocket, kInvalidSocket);  // the connection is released for the update's
 }
 
 TEST_F(EchoExchange, KeepsNoMoreThan5120Bytes) {
@@ -170,11 +174,11 @@ TEST_F(EchoExchange, ASilentServiceIsNoAnswer) {
 }
 
 TEST(EchoUnreachable, ARefusedConnectionLeavesItsReason) {
-  ConnectError = "";
-  const EchoAnswer answer = AskAddressEcho(ParseEchoSource("127.0.0.1"), "0.01", {RefusingPort()});
+  Exchange exchange;
+  const EchoAnswer answer = AskAddressEcho(exchange, ParseEchoSource("127.0.0.1"), "0.01", {RefusingPort()});
   EXPECT_EQ(answer.outcome, EchoOutcome::kNoConnection);
-  EXPECT_EQ(ConnectError.View(), "Unable to connect (Connection refused)");
-  EXPECT_EQ(ClientSocket, kInvalidSocket);
+  EXPECT_EQ(exchange.connection.ConnectError.View(), "Unable to connect (Connection refused)");
+  EXPECT_EQ(exchange.connection.ClientSocket, kInvalidSocket);
 }
 
 }  // namespace

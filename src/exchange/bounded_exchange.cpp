@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exchange/reply_reader.h"
 #include "net/socket_layer.h"
 
 namespace {
@@ -21,11 +22,11 @@ bool TryAgain(int result) {
 
 // A send may take only part of the request; the rest follows until all is out,
 // the connection fails, or the capture's time is up.
-void SendAll(std::string_view bytes, std::int64_t end) {
+void SendAll(SocketHandle socket, std::string_view bytes, std::int64_t end) {
   const auto* next = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t left = bytes.size();
   while (left > 0) {
-    const int sent = SocketWrite(ClientSocket, next, static_cast<std::int32_t>(left), 0);
+    const int sent = SocketWrite(socket, next, static_cast<std::int32_t>(left), 0);
     if (sent > 0) {
       next += sent;
       left -= static_cast<std::size_t>(sent);
@@ -37,14 +38,14 @@ void SendAll(std::string_view bytes, std::int64_t end) {
   }
 }
 
-std::int32_t Capture(unsigned char* buffer, std::int32_t capacity, std::int64_t end,
+std::int32_t Capture(SocketHandle socket, unsigned char* buffer, std::int32_t capacity, std::int64_t end,
                      std::int32_t since_first_data_ms) {
   std::int32_t captured = 0;
   bool data_seen = false;
   while (captured < capacity) {
     const std::int32_t wait = MillisecondsUntil(end);
-    if (wait == 0 || !DataWaiting(ClientSocket, wait)) break;
-    const int count = SocketRead(ClientSocket, buffer + captured, capacity - captured, 0);
+    if (wait == 0 || !DataWaiting(socket, wait)) break;
+    const int count = SocketRead(socket, buffer + captured, capacity - captured, 0);
     if (count == 0 || (count < 0 && !TryAgain(count))) break;  // closed, or failed
     if (count < 0) continue;
     captured += count;
@@ -58,9 +59,9 @@ std::int32_t Capture(unsigned char* buffer, std::int32_t capacity, std::int64_t 
 
 }  // namespace
 
-std::int32_t ExchangeOnConnection(std::string_view request, unsigned char* buffer,
-                                  std::int32_t capacity, const CaptureBounds& bounds) {
+void ExchangeOnConnection(Exchange& exchange, std::string_view request, const CaptureBounds& bounds) {
+  const SocketHandle socket = exchange.connection.ClientSocket;
   const std::int64_t end = After(bounds.since_send_ms);
-  SendAll(request, end);
-  return Capture(buffer, capacity, end, bounds.since_first_data_ms);
+  SendAll(socket, request, end);
+  TakeCapture(exchange, Capture(socket, exchange.ReplyBuffer, kReplyCapacity, end, bounds.since_first_data_ms));
 }

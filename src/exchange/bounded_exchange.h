@@ -1,10 +1,12 @@
-// One request on the connection that stands (ClientSocket) and the capture of
-// what the peer answers, within fixed bounds of size and time: the update's
-// exchange with the service, and the address echo's.
+// One request on the connection that stands and the capture of what the peer
+// answers, within fixed bounds of size and time: the update's exchange with
+// the service, the address echo's and the health check's.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "exchange/exchange.h"
 
 // How long the capture waits: the product's bounds, which the tests shorten.
 struct CaptureBounds {
@@ -12,8 +14,7 @@ struct CaptureBounds {
   std::int32_t since_first_data_ms = 1000;
 };
 
-// Sends all of `request`, then receives into `buffer` until the peer closes
-// the connection, `capacity` bytes have come, or the bounds' time has passed
-// since the first data or since the send. Returns the bytes captured.
-std::int32_t ExchangeOnConnection(std::string_view request, unsigned char* buffer,
-                                  std::int32_t capacity, const CaptureBounds& bounds);
+// Sends all of `request` on the exchange's connection, then captures the
+// answer until the peer closes the connection, kReplyCapacity bytes have come,
+// or the bounds' time has passed since the first data or since the send.
+void ExchangeOnConnection(Exchange& exchange, std::string_view request, const CaptureBounds& bounds);

@@ -5,13 +5,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "exchange/exchange.h"
 #include "exchange/reply_reader.h"
-#include "exchange/update_request.h"
 
-inline void LoadCapture(std::string_view bytes) {
-  std::memset(ReplyBuffer, 0, sizeof ReplyBuffer);
-  std::memcpy(ReplyBuffer, bytes.data(), std::min<std::size_t>(bytes.size(), kReplyCapacity));
-  ReplyPos = 0;
-  ReplyLen = ZeroTerminatedLength(ReplyBuffer);
-  PendingLine = ShortText();
+inline void LoadCapture(Exchange& exchange, std::string_view bytes) {
+  const std::size_t count = std::min<std::size_t>(bytes.size(), kReplyCapacity);
+  std::memcpy(exchange.ReplyBuffer, bytes.data(), count);
+  TakeCapture(exchange, static_cast<std::int32_t>(count));
 }

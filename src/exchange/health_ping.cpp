@@ -10,21 +10,18 @@ EchoSource PingTarget(const ShortText& setting, bool went_well) {
   return target;
 }
 
-PingAnswer ReadPingAnswer(std::string_view capture) {
+PingAnswer ReadPingAnswer(Exchange& exchange) {
   PingAnswer answer;
-  if (capture.empty()) return answer;
-  answer.status = AnswerStatus(capture);
+  if (exchange.ReplyLen == 0) return answer;
+  answer.status = AnswerStatus(exchange);
   answer.outcome =
       answer.status >= 200 && answer.status <= 299 ? PingOutcome::kHeard : PingOutcome::kHttpError;
   return answer;
 }
 
-PingAnswer SendHealthPing(const EchoSource& target, std::string_view version,
+PingAnswer SendHealthPing(Exchange& exchange, const EchoSource& target, std::string_view version,
                           const ConnectOptions& options, const CaptureBounds& bounds) {
   if (target.not_plain_http) return {PingOutcome::kNotPlainHttp, 0};
-  unsigned char captured[kAnswerCapacity];
-  const std::int32_t length = GetOverHttp(target, version, options, bounds, captured);
-  if (length < 0) return {PingOutcome::kNoConnection, 0};
-  return ReadPingAnswer(
-      std::string_view(reinterpret_cast<const char*>(captured), static_cast<std::size_t>(length)));
+  if (!GetOverHttp(exchange, target, version, options, bounds)) return {PingOutcome::kNoConnection, 0};
+  return ReadPingAnswer(exchange);
 }

@@ -31,9 +31,9 @@ struct PingAnswer {
   std::int32_t status = 0;
 };
 
-// What a captured answer says.
-PingAnswer ReadPingAnswer(std::string_view capture);
+// What the captured answer says.
+PingAnswer ReadPingAnswer(Exchange& exchange);
 
-PingAnswer SendHealthPing(const EchoSource& target, std::string_view version,
+PingAnswer SendHealthPing(Exchange& exchange, const EchoSource& target, std::string_view version,
                           const ConnectOptions& options = kPingConnect,
                           const CaptureBounds& bounds = kPingCapture);

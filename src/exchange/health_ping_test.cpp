@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "exchange/capture_for_test.h"
+
 namespace {
 
 TEST(HealthPing, APathForARunThatWentWellAndOneForARunThatDidNot) {
@@ -36,8 +38,10 @@ TEST(HealthPing, OnlyA2xxAnswerCountsAsHeard) {
       {"garbage", PingOutcome::kHttpError, 0},
       {"", PingOutcome::kNoAnswer, 0},
   };
+  Exchange exchange;
   for (const Case& c : cases) {
-    const PingAnswer answer = ReadPingAnswer(c.answer);
+    LoadCapture(exchange, c.answer);
+    const PingAnswer answer = ReadPingAnswer(exchange);
     EXPECT_EQ(answer.outcome, c.outcome) << c.answer;
     EXPECT_EQ(answer.status, c.status) << c.answer;
   }

@@ -10,10 +10,10 @@
 namespace {
 
 // Every line up to the end of the capture, and the position after each.
-std::vector<std::string> AllLines(std::string_view capture) {
-  LoadCapture(capture);
+std::vector<std::string> AllLines(Exchange& exchange, std::string_view capture) {
+  LoadCapture(exchange, capture);
   std::vector<std::string> lines;
-  while (ReplyPos < ReplyLen) lines.emplace_back(ReadReplyLine().View());
+  while (exchange.ReplyPos < exchange.ReplyLen) lines.emplace_back(ReadReplyLine(exchange).View());
   return lines;
 }
 
@@ -24,6 +24,7 @@ struct LinesCase {
 };
 
 TEST(ReadReplyLine, EndsLinesAtCrWithAnOptionalLf) {
+  Exchange exchange;
   const LinesCase cases[] = {
       {"CR alone ends a line", "a\rb\r\n", {"a", "b"}},
       {"CR CR LF", "a\r\r\n", {"a", ""}},
@@ -33,22 +34,24 @@ TEST(ReadReplyLine, EndsLinesAtCrWithAnOptionalLf) {
       {"no CR at all", "HTTP/1.0 200 OK\n\n", {""}},
       {"LF CR", "a\n\rb\r", {"a\n", "b"}},
   };
-  for (const LinesCase& c : cases) EXPECT_EQ(AllLines(c.capture), c.lines) << c.what;
+  for (const LinesCase& c : cases) EXPECT_EQ(AllLines(exchange, c.capture), c.lines) << c.what;
 }
 
 TEST(ReadReplyLine, KeepsTheFirst255BytesOfALongLine) {
-  LoadCapture(std::string(300, 'x') + "\r\nnext\r\n");
-  EXPECT_EQ(ReadReplyLine().View(), std::string(255, 'x'));
-  EXPECT_EQ(ReadReplyLine().View(), "next");
+  Exchange exchange;
+  LoadCapture(exchange, std::string(300, 'x') + "\r\nnext\r\n");
+  EXPECT_EQ(ReadReplyLine(exchange).View(), std::string(255, 'x'));
+  EXPECT_EQ(ReadReplyLine(exchange).View(), "next");
 }
 
 TEST(ReadReplyLine, AfterTheEndGivesEmptyTextsAndStays) {
-  LoadCapture("a\r\nrest");
-  ReadReplyLine();
-  EXPECT_EQ(ReadReplyLine().View(), "");
-  EXPECT_EQ(PendingLine.View(), "rest");  // kept, never returned as a line
-  EXPECT_EQ(ReadReplyLine().View(), "");
-  EXPECT_EQ(ReplyPos, ReplyLen);
+  Exchange exchange;
+  LoadCapture(exchange, "a\r\nrest");
+  ReadReplyLine(exchange);
+  EXPECT_EQ(ReadReplyLine(exchange).View(), "");
+  EXPECT_EQ(exchange.PendingLine.View(), "rest");  // kept, never returned as a line
+  EXPECT_EQ(ReadReplyLine(exchange).View(), "");
+  EXPECT_EQ(exchange.ReplyPos, exchange.ReplyLen);
 }
 
 struct StatusCase {
@@ -57,6 +60,7 @@ struct StatusCase {
 };
 
 TEST(ReadStatusCode, ReadsPositionsTenToTwelve) {
+  Exchange exchange;
   const StatusCase cases[] = {
       {"HTTP/1.0 200 OK\r\n\r\n", 200},
       {"HTTP/1.1 200 OK\r\n\r\n", 200},
@@ -71,22 +75,24 @@ TEST(ReadStatusCode, ReadsPositionsTenToTwelve) {
       {"HTTP/1.0 200 OK\n\n", 0},          // no CR: the first read meets the end
   };
   for (const StatusCase& c : cases) {
-    LoadCapture(c.capture);
-    EXPECT_EQ(ReadStatusCode(), c.status) << c.capture;
+    LoadCapture(exchange, c.capture);
+    EXPECT_EQ(ReadStatusCode(exchange), c.status) << c.capture;
   }
 }
 
 TEST(ReadStatusCode, ConsumesTheHeaderBlockUpToItsEmptyLine) {
-  LoadCapture("HTTP/1.0 200 OK\r\nA: 1\r\nB: 2\r\n\r\nbody\r\n");
-  EXPECT_EQ(ReadStatusCode(), 200);
-  EXPECT_EQ(ReadReplyLine().View(), "body");
+  Exchange exchange;
+  LoadCapture(exchange, "HTTP/1.0 200 OK\r\nA: 1\r\nB: 2\r\n\r\nbody\r\n");
+  EXPECT_EQ(ReadStatusCode(exchange), 200);
+  EXPECT_EQ(ReadReplyLine(exchange).View(), "body");
 
-  LoadCapture("HTTP/1.0 200 OK\r\n\r\nbody\r\n");  // no header lines at all
-  EXPECT_EQ(ReadStatusCode(), 200);
-  EXPECT_EQ(ReadReplyLine().View(), "body");
+  LoadCapture(exchange, "HTTP/1.0 200 OK\r\n\r\nbody\r\n");  // no header lines at all
+  EXPECT_EQ(ReadStatusCode(exchange), 200);
+  EXPECT_EQ(ReadReplyLine(exchange).View(), "body");
 }
 
 TEST(ReadStatusCode, ReadsAtMost201HeaderLines) {
+  Exchange exchange;
   std::string capture = "HTTP/1.0 200 OK\r\n";
   for (int i = 1; i <= 250; ++i) {
     // Appended piece by piece: g++ 12 at -O3 sees a false overlap in "H" + ... + "\r\n".
@@ -94,9 +100,9 @@ TEST(ReadStatusCode, ReadsAtMost201HeaderLines) {
     capture += std::to_string(i);
     capture += "\r\n";
   }
-  LoadCapture(capture);
-  EXPECT_EQ(ReadStatusCode(), 200);
-  EXPECT_EQ(ReadReplyLine().View(), "H202");
+  LoadCapture(exchange, capture);
+  EXPECT_EQ(ReadStatusCode(exchange), 200);
+  EXPECT_EQ(ReadReplyLine(exchange).View(), "H202");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "exchange/reply_result.h"
 
 #include "exchange/reply_reader.h"
-#include "exchange/update_request.h"
 #include "text/text_number.h"
 
 namespace {
@@ -49,26 +48,25 @@ ShortText TrimBlanks(ShortText text) {
   return text;
 }
 
-// Removes the line's closed tags from PendingLine; an unclosed one stays for the next line.
-void ScanLine(ShortText& title) {
-  for (std::int32_t open = FindText("<", PendingLine); open > 0;
-       open = FindText("<", PendingLine)) {
-    const std::int32_t after = FindText(">", SubText(PendingLine, open + 1, ShortText::kCapacity));
+// Removes the line's closed tags from the pending line; an unclosed one stays for the next line.
+void ScanLine(ShortText& pending, ShortText& title) {
+  for (std::int32_t open = FindText("<", pending); open > 0; open = FindText("<", pending)) {
+    const std::int32_t after = FindText(">", SubText(pending, open + 1, ShortText::kCapacity));
     if (after == 0) return;
-    const ShortText tag = SubText(PendingLine, open, after + 1);
-    CutText(PendingLine, open, tag.Length());
-    if (TextEquals(tag, "</TITLE>")) title = TrimBlanks(PendingLine);
+    const ShortText tag = SubText(pending, open, after + 1);
+    CutText(pending, open, tag.Length());
+    if (TextEquals(tag, "</TITLE>")) title = TrimBlanks(pending);
   }
 }
 
 }  // namespace
 
-ShortText FindReplyTitle() {
+ShortText FindReplyTitle(Exchange& exchange) {
   ShortText title;
   for (int lines = 1;; ++lines) {
-    PendingLine = ReadReplyLine();
-    ScanLine(title);
-    if (ReplyPos >= ReplyLen || title.Length() > 0 || lines >= kMostReplyLines) break;
+    exchange.PendingLine = ReadReplyLine(exchange);
+    ScanLine(exchange.PendingLine, title);
+    if (exchange.ReplyPos >= exchange.ReplyLen || title.Length() > 0 || lines >= kMostReplyLines) break;
   }
   return title;
 }

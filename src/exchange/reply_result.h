@@ -3,11 +3,12 @@
 
 #include <cstdint>
 
+#include "exchange/exchange.h"
 #include "text/short_text.h"
 
 // Scans the body from where the status reading stopped; empty when no title
 // is found within kMostReplyLines lines.
-ShortText FindReplyTitle();
+ShortText FindReplyTitle(Exchange& exchange);
 
 struct ReplyResult {
   std::int32_t return_code;  // the title read as a number; 0 when it is none

@@ -12,10 +12,10 @@ namespace {
 const std::string kUnknown = "Unknown return code, check for client updates (";
 
 // A 200 reply whose body is the given lines, read up to the title.
-ShortText TitleOfBody(const std::string& body) {
-  LoadCapture("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body);
-  ReadStatusCode();
-  return FindReplyTitle();
+ShortText TitleOfBody(Exchange& exchange, const std::string& body) {
+  LoadCapture(exchange, "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + body);
+  ReadStatusCode(exchange);
+  return FindReplyTitle(exchange);
 }
 
 struct TitleCase {
@@ -25,6 +25,7 @@ struct TitleCase {
 };
 
 TEST(FindReplyTitle, TakesTheTextThatTheClosingTitleTagEnds) {
+  Exchange exchange;
   const TitleCase cases[] = {
       {"the example reply", "<HTML><HEAD>\r\n<TITLE>1015</TITLE>\r\n</HEAD></HTML>\r\n", "1015"},
       {"blanks inside", "<TITLE> 1015 </TITLE>\r\n", "1015"},
@@ -44,23 +45,25 @@ TEST(FindReplyTitle, TakesTheTextThatTheClosingTitleTagEnds) {
       {"an empty body", "", ""},
       {"a last line without CR", "<TITLE>1015</TITLE>", ""},
   };
-  for (const TitleCase& c : cases) EXPECT_EQ(TitleOfBody(c.body).View(), c.title) << c.what;
+  for (const TitleCase& c : cases) EXPECT_EQ(TitleOfBody(exchange, c.body).View(), c.title) << c.what;
 }
 
 TEST(FindReplyTitle, ScansAtMost201Lines) {
+  Exchange exchange;
   std::string body;
   for (int i = 1; i <= 300; ++i) body += i == 250 ? "<TITLE>1015</TITLE>\r\n" : "<P>\r\n";
-  EXPECT_EQ(TitleOfBody(body).View(), "");
+  EXPECT_EQ(TitleOfBody(exchange, body).View(), "");
 
   body.clear();
   for (int i = 1; i <= 300; ++i) body += i == 201 ? "<TITLE>1015</TITLE>\r\n" : "<P>\r\n";
-  EXPECT_EQ(TitleOfBody(body).View(), "1015");
+  EXPECT_EQ(TitleOfBody(exchange, body).View(), "1015");
 }
 
 TEST(FindReplyTitle, StopsAfterTheTitleLine) {
-  TitleOfBody("<TITLE>1015</TITLE>\r\nnext\r\n");
+  Exchange exchange;
+  TitleOfBody(exchange, "<TITLE>1015</TITLE>\r\nnext\r\n");
   // The work text of the title line is still in front of the next line.
-  EXPECT_EQ(ReadReplyLine().View(), "1015next");
+  EXPECT_EQ(ReadReplyLine(exchange).View(), "1015next");
 }
 
 struct MessageCase {
@@ -114,23 +117,24 @@ TEST(ReturnCodeMessage, KnowsAll22Codes) {
 // The end-to-end suite runs the same replies against the native program; a
 // program under an emulator or wine meets them here and in a sample there.
 TEST(ReplyReading, EveryByteValueInTheStatusLineAndTheTitle) {
+  Exchange exchange;
   for (int b = 0; b < 256; ++b) {
     const std::string byte(1, static_cast<char>(b));
     for (const std::string& reply : {"HTTP/1.0 2" + byte + "0 OK\r\n\r\n<TITLE>1015</TITLE>\r\n",
                                      "HTTP/1.0 200 OK\r\n\r\n<TITLE>10" + byte + "15</TITLE>\r\n",
                                      "HTTP/1.0 200 OK\r\n\r\n<TITLE>" + byte + "</TITLE>\r\n"}) {
-      LoadCapture(reply);
-      const std::int32_t status = ReadStatusCode();
+      LoadCapture(exchange, reply);
+      const std::int32_t status = ReadStatusCode(exchange);
       EXPECT_TRUE(status >= 0 && status <= 999) << "byte " << b << ": status " << status;
-      const ReplyResult result = ReturnCodeMessage(FindReplyTitle());
+      const ReplyResult result = ReturnCodeMessage(FindReplyTitle(exchange));
       EXPECT_FALSE(result.message.View().empty()) << "byte " << b;
       EXPECT_LE(result.message.View().size(), 255U) << "byte " << b;
     }
     // The status is the three bytes read as a number: the whole of them, or
     // the 2 that a CR leaves of them.
     const bool digit = b >= '0' && b <= '9';
-    LoadCapture("HTTP/1.0 2" + byte + "0 OK\r\n\r\n");
-    EXPECT_EQ(ReadStatusCode(), digit ? 200 + 10 * (b - '0') : b == '\r' ? 2 : 0) << "byte " << b;
+    LoadCapture(exchange, "HTTP/1.0 2" + byte + "0 OK\r\n\r\n");
+    EXPECT_EQ(ReadStatusCode(exchange), digit ? 200 + 10 * (b - '0') : b == '\r' ? 2 : 0) << "byte " << b;
   }
 }
 

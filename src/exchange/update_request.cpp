@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-unsigned char ReplyBuffer[kReplyCapacity + 1];
-std::int32_t ReplyPos = 0;
-std::int32_t ReplyLen = 0;
-
 namespace {
 
 bool IsUnreserved(unsigned char byte) {
@@ -56,13 +52,9 @@ RequestLine BuildRequestLine(const ShortText& user_name, const ShortText& passwo
   return line;
 }
 
-void SendRequest(const RequestLine& line, const CaptureBounds& bounds) {
+void SendRequest(Exchange& exchange, const RequestLine& line, const CaptureBounds& bounds) {
   char request[RequestLine::kCapacity + 4];
   std::memcpy(request, line.bytes, static_cast<std::size_t>(line.length));
   std::copy_n("\r\n\r\n", 4, request + line.length);
-  std::memset(ReplyBuffer, 0, sizeof ReplyBuffer);
-  ExchangeOnConnection(std::string_view(request, static_cast<std::size_t>(line.length) + 4),
-                       ReplyBuffer, kReplyCapacity, bounds);
-  ReplyPos = 0;
-  ReplyLen = ZeroTerminatedLength(ReplyBuffer);
+  ExchangeOnConnection(exchange, std::string_view(request, static_cast<std::size_t>(line.length) + 4), bounds);
 }

@@ -6,15 +6,6 @@
 #include "exchange/bounded_exchange.h"
 #include "text/short_text.h"
 
-constexpr int kReplyCapacity = 5120;
-
-// The captured reply; its last byte is always zero.
-extern unsigned char ReplyBuffer[kReplyCapacity + 1];
-// The next byte the reply reader has not consumed.
-extern std::int32_t ReplyPos;
-// The bytes before the first zero byte of the capture.
-extern std::int32_t ReplyLen;
-
 // The request line is sent whole, however long its values: with every byte of
 // both values percent-encoded it reaches 1,614 bytes.
 struct RequestLine {
@@ -30,8 +21,8 @@ struct RequestLine {
 RequestLine BuildRequestLine(const ShortText& user_name, const ShortText& password,
                              const ShortText& address_text);
 
-// Sends the line and the empty line after it on ClientSocket, then captures
-// the reply until the service closes, 5120 bytes have come, or the bounds'
-// time has passed since the first data or since the send.
-void SendRequest(const RequestLine& line, const CaptureBounds& bounds = {});
+// Sends the line and the empty line after it on the exchange's connection,
+// then captures the reply until the service closes, 5120 bytes have come, or
+// the bounds' time has passed since the first data or since the send.
+void SendRequest(Exchange& exchange, const RequestLine& line, const CaptureBounds& bounds = {});
 

@@ -57,14 +57,13 @@ class SystemCallFaults : public testing::Test {
     send_calls = 0;
     recv_calls = 0;
     sleep_calls = 0;
-    ClientSocket = kInvalidSocket;
-    ConnectError = "";
   }
+  Exchange exchange_;
 };
 
 TEST_F(SystemCallFaults, ShortAndInterruptedSendsStillDeliverTheWholeRequest) {
   LoopbackListener listener;
-  ASSERT_TRUE(ConnectToServer("127.0.0.1", {listener.Port()}));
+  ASSERT_TRUE(ConnectToServer(exchange_.connection, "127.0.0.1", {listener.Port()}));
   const int peer = listener.Accept();
   std::string received;
   std::thread play([&] {
@@ -77,11 +76,11 @@ TEST_F(SystemCallFaults, ShortAndInterruptedSendsStillDeliverTheWholeRequest) {
   faulty.recv = InterruptedOnceRecv;
   const ScopedSystemCalls faults(faulty);
   const RequestLine line = BuildRequestLine("demo", "pass word", "10.0.0.1");
-  SendRequest(line);
+  SendRequest(exchange_, line);
   play.join();
   EXPECT_EQ(received, std::string(line.View()) + "\r\n\r\n");
   EXPECT_GT(send_calls, 30);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ReplyBuffer), ReplyLen), "HTTP/1.0 200 OK\r\n\r\n");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(exchange_.ReplyBuffer), exchange_.ReplyLen), "HTTP/1.0 200 OK\r\n\r\n");
 }
 
 // Only a send that would block or was interrupted is tried again: a
@@ -89,17 +88,17 @@ TEST_F(SystemCallFaults, ShortAndInterruptedSendsStillDeliverTheWholeRequest) {
 // finds the connection closed.
 TEST_F(SystemCallFaults, AConnectionResetDuringTheSendEndsTheExchangeAtOnce) {
   LoopbackListener listener;
-  ASSERT_TRUE(ConnectToServer("127.0.0.1", {listener.Port()}));
+  ASSERT_TRUE(ConnectToServer(exchange_.connection, "127.0.0.1", {listener.Port()}));
   const int peer = listener.Accept();
   ClosePeer(peer);
   SystemCalls faulty = Sys;
   faulty.send = ResetSend;
   const ScopedSystemCalls faults(faulty);
   const std::int64_t start = MonotonicMicroseconds();
-  SendRequest(BuildRequestLine("demo", "pw", "10.0.0.1"), {3000, 1000});
+  SendRequest(exchange_, BuildRequestLine("demo", "pw", "10.0.0.1"), {3000, 1000});
   EXPECT_LT(MonotonicMicroseconds() - start, 1000000);
   EXPECT_EQ(send_calls, 1);
-  EXPECT_EQ(ReplyLen, 0);
+  EXPECT_EQ(exchange_.ReplyLen, 0);
 }
 
 TEST_F(SystemCallFaults, AnInterruptedPauseStillWaitsItsWholeTime) {
@@ -116,9 +115,9 @@ TEST_F(SystemCallFaults, ASocketThatCannotBeMadeIsReportedAsSuch) {
   SystemCalls faulty = Sys;
   faulty.socket = NoMoreFiles;
   const ScopedSystemCalls faults(faulty);
-  EXPECT_FALSE(ConnectToServer("127.0.0.1", {RefusingPort()}));
-  EXPECT_EQ(ConnectError.View(), "Unable to intiailize socket (Too many open files)");
-  EXPECT_EQ(ClientSocket, kInvalidSocket);
+  EXPECT_FALSE(ConnectToServer(exchange_.connection, "127.0.0.1", {RefusingPort()}));
+  EXPECT_EQ(exchange_.connection.ConnectError.View(), "Unable to intiailize socket (Too many open files)");
+  EXPECT_EQ(exchange_.connection.ClientSocket, kInvalidSocket);
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ class CaptureTest : public testing::Test {
   // Connects, and while the line is sent and the reply captured the peer reads
   // the request, sends each part after its pause and then closes, unless told
   // to hold the connection open. Returns how long the capture took.
-  milliseconds Exchange(const RequestLine& line, const std::vector<Part>& parts, bool close_after,
+  milliseconds Play(const RequestLine& line, const std::vector<Part>& parts, bool close_after,
                         const CaptureBounds& bounds = {}) {
-    ConnectError = "";
-    EXPECT_TRUE(ConnectToServer("127.0.0.1", {listener_.Port()})) << ConnectError.View();
+    EXPECT_TRUE(ConnectToServer(exchange_.connection, "127.0.0.1", {listener_.Port()}))
+        << exchange_.connection.ConnectError.View();
     const int peer = listener_.Accept();
     std::thread play([&] {
       request_ = ReceiveRequest(peer);
@@ -72,17 +72,19 @@ class CaptureTest : public testing::Test {
       if (close_after) ClosePeer(peer);
     });
     const auto start = Clock::now();
-    SendRequest(line, bounds);
+    SendRequest(exchange_, line, bounds);
     const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
     play.join();
     if (!close_after) ClosePeer(peer);
     return took;
   }
 
-  static std::string Captured() {
-    return std::string(reinterpret_cast<const char*>(ReplyBuffer), static_cast<std::size_t>(ReplyLen));
+  std::string Captured() const {
+    return std::string(reinterpret_cast<const char*>(exchange_.ReplyBuffer),
+                       static_cast<std::size_t>(exchange_.ReplyLen));
   }
 
+  Exchange exchange_;
   LoopbackListener listener_;
   std::string request_;
 };
@@ -92,20 +94,20 @@ const RequestLine kPlainLine = BuildRequestLine("u", "p", "10.0.0.1");
 TEST_F(CaptureTest, SendsTheRequestAndCapturesAReplyThatEndsWithTheClose) {
   const std::string reply = "HTTP/1.0 200 OK\r\n\r\n<TITLE>1015</TITLE>\r\n";
   const milliseconds took =
-      Exchange(BuildRequestLine("demo", "p&ss word", "192.0.2.7"), {{0, reply}}, true);
+      Play(BuildRequestLine("demo", "p&ss word", "192.0.2.7"), {{0, reply}}, true);
   EXPECT_EQ(request_,
             "GET /cgi-bin/cgi_updateip.exe?username=demo&password=p%26ss%20word"
             "&ipaddress=192.0.2.7 HTTP/1.0\r\n\r\n");
   EXPECT_EQ(Captured(), reply);
-  EXPECT_EQ(ReplyPos, 0);
+  EXPECT_EQ(exchange_.ReplyPos, 0);
   EXPECT_LT(took, milliseconds(500));
 }
 
 TEST_F(CaptureTest, SendsALongRequestWhole) {
   const RequestLine line = BuildRequestLine(std::string(255, ' '), std::string(255, '#'), "10.0.0.1");
-  Exchange(line, {}, true);
+  Play(line, {}, true);
   EXPECT_EQ(request_, std::string(line.View()) + "\r\n\r\n");
-  EXPECT_EQ(ReplyLen, 0);
+  EXPECT_EQ(exchange_.ReplyLen, 0);
 }
 
 struct ReplyCase {
@@ -122,14 +124,14 @@ TEST_F(CaptureTest, KeepsAtMost5120BytesAndStopsAtAZeroByte) {
       {"closed without an answer", "", 0},
   };
   for (const ReplyCase& c : cases) {
-    Exchange(kPlainLine, {{0, c.reply}}, true);
-    EXPECT_EQ(ReplyLen, c.length) << c.what;
-    EXPECT_EQ(ReplyBuffer[kReplyCapacity], 0) << c.what;
+    Play(kPlainLine, {{0, c.reply}}, true);
+    EXPECT_EQ(exchange_.ReplyLen, c.length) << c.what;
+    EXPECT_EQ(exchange_.ReplyBuffer[kReplyCapacity], 0) << c.what;
   }
 }
 
 TEST_F(CaptureTest, AReplyInPartsWithinTheWindowIsCapturedWhole) {
-  const milliseconds took = Exchange(
+  const milliseconds took = Play(
       kPlainLine, {{0, "HTTP/1.0 200 OK\r\n"}, {200, "\r\n<TITLE>1015</TITLE>\r\n"}}, false, {3000, 600});
   EXPECT_EQ(Captured(), "HTTP/1.0 200 OK\r\n\r\n<TITLE>1015</TITLE>\r\n");
   EXPECT_GE(took, milliseconds(590));  // the peer kept the connection open
@@ -137,13 +139,13 @@ TEST_F(CaptureTest, AReplyInPartsWithinTheWindowIsCapturedWhole) {
 }
 
 TEST_F(CaptureTest, APartAfterTheWindowIsNotCaptured) {
-  Exchange(kPlainLine, {{0, "first"}, {700, "late"}}, false, {3000, 300});
+  Play(kPlainLine, {{0, "first"}, {700, "late"}}, false, {3000, 300});
   EXPECT_EQ(Captured(), "first");
 }
 
 TEST_F(CaptureTest, ASilentPeerEndsTheCaptureAtTheSendBound) {
-  const milliseconds took = Exchange(kPlainLine, {}, false, {500, 100});
-  EXPECT_EQ(ReplyLen, 0);
+  const milliseconds took = Play(kPlainLine, {}, false, {500, 100});
+  EXPECT_EQ(exchange_.ReplyLen, 0);
   EXPECT_GE(took, milliseconds(490));
   EXPECT_LT(took, milliseconds(1000));
 }

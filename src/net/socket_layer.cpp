@@ -7,10 +7,6 @@
 
 #include "net/socket_errors.h"
 
-SocketHandle ClientSocket = kInvalidSocket;
-bool NetworkStarted = false;
-ShortText ConnectError;
-
 namespace {
 
 constexpr std::uint16_t kAddressFamilyInet = 2;
@@ -28,9 +24,9 @@ ShortText ConnectFailure(const char* prefix) {
 // this small never fills.
 void InitialiseNetworkLayer() { static_cast<void>(std::atexit(StopNetwork)); }
 
-void StartNetwork() {
-  if (NetworkStarted) return;
-  NetworkStarted = true;
+void StartNetwork(Connection& connection) {
+  if (connection.NetworkStarted) return;
+  connection.NetworkStarted = true;
   BeginSocketUse();
 }
 
@@ -64,22 +60,29 @@ Ipv4Address ResolveHost(const ShortText& host) {
 
 }  // namespace
 
-bool ConnectToServer(const ShortText& host, const ConnectOptions& options) {
+bool ConnectToServer(Connection& connection, const ShortText& host, const ConnectOptions& options) {
+  // Each connect of the run (the echo's, the update's, the health check's) is told on its own.
+  ShortText& error = connection.ConnectError;
+  error = ShortText();
   const SocketHandle socket = SocketCreate(kAddressFamilyInet, kSocketStream, kProtocolTcp);
   if (socket == kInvalidSocket) {
-    ConnectError = ConnectFailure("Unable to intiailize socket (");
-    return ConnectError.Length() == 0;
+    error = ConnectFailure("Unable to intiailize socket (");
+    return error.Length() == 0;
   }
-  ClientSocket = socket;
+  connection.ClientSocket = socket;
   Ipv4Address address = ParseAddress(host);
   if (address == kNoAddress) address = ResolveHost(host);
   if (address == kNoAddress) {
-    ConnectError = ConnectFailure("Unable to get hostname (");
-  } else if (SocketConnect(ClientSocket, MakeSocketAddress(address, options.port),
-                           options.bound_ms) == kSocketError) {
-    ConnectError = ConnectFailure("Unable to connect (");
+    error = ConnectFailure("Unable to get hostname (");
+  } else if (SocketConnect(socket, MakeSocketAddress(address, options.port), options.bound_ms) == kSocketError) {
+    error = ConnectFailure("Unable to connect (");
   } else {
-    SetBlocking(ClientSocket, false);
+    SetBlocking(socket, false);
   }
-  return ConnectError.Length() == 0;
+  return error.Length() == 0;
+}
+
+void CloseConnection(Connection& connection) {
+  if (connection.ClientSocket != kInvalidSocket) SocketClose(connection.ClientSocket);
+  connection.ClientSocket = kInvalidSocket;
 }

@@ -14,10 +14,6 @@ using SocketHandle = std::uintptr_t;
 constexpr SocketHandle kInvalidSocket = ~static_cast<SocketHandle>(0);
 constexpr int kSocketError = -1;
 
-extern SocketHandle ClientSocket;
-extern bool NetworkStarted;
-extern ShortText ConnectError;
-
 // The update service's TCP port; only its low 16 bits count.
 constexpr std::int32_t ServerPort = 80;
 
@@ -40,16 +36,28 @@ struct SocketAddressRecord {
 };
 SocketAddressRecord MakeSocketAddress(Ipv4Address address, std::int32_t port);
 
+// The run's use of the network: whether it has begun, the one connection
+// that stands, and why the last connect failed. The run holds it and passes it
+// down; the address echo's connection and the update's take turns in it.
+struct Connection {
+  bool NetworkStarted = false;
+  SocketHandle ClientSocket = kInvalidSocket;
+  ShortText ConnectError;
+};
+
 // Registers StopNetwork to run at every end of the process; called before the run.
 void InitialiseNetworkLayer();
 
 // Begins socket use once per run; the flag is set first, so a failed start is never repeated.
-void StartNetwork();
+void StartNetwork(Connection& connection);
 void StopNetwork();
 
-// True when the connection to the host stands; otherwise the reason is in
-// ConnectError.
-bool ConnectToServer(const ShortText& host, const ConnectOptions& options = {});
+// True when the connection to the host stands in ClientSocket; otherwise the
+// reason is in ConnectError.
+bool ConnectToServer(Connection& connection, const ShortText& host, const ConnectOptions& options = {});
+
+// Releases the connection, when one was made, for the next one.
+void CloseConnection(Connection& connection);
 
 // The 16-bit value whose two bytes in memory are the value's in network
 // order, high byte first, whatever the host's own byte order.

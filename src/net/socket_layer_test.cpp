@@ -10,14 +10,11 @@
 
 namespace {
 
-// The socket layer keeps its state for the whole run; each case starts a new run.
+// Each case is a run of its own, with its own use of the network.
 class SocketLayerTest : public testing::Test {
  protected:
-  void SetUp() override {
-    StartNetwork();
-    ClientSocket = kInvalidSocket;
-    ConnectError = "";
-  }
+  void SetUp() override { StartNetwork(connection_); }
+  Connection connection_;
 };
 
 // The bytes of a 16-bit value as they lie in memory.
@@ -53,31 +50,31 @@ TEST(SocketAddress, ParsesDottedAddressesAsTheyAreWritten) {
 
 TEST_F(SocketLayerTest, ConnectsToADottedAddressAndLeavesTheSocketNonBlocking) {
   LoopbackListener listener;
-  ASSERT_TRUE(ConnectToServer("127.0.0.1", {listener.Port()}));
-  EXPECT_EQ(ConnectError.View(), "");
-  EXPECT_NE(ClientSocket, kInvalidSocket);
+  ASSERT_TRUE(ConnectToServer(connection_, "127.0.0.1", {listener.Port()}));
+  EXPECT_EQ(connection_.ConnectError.View(), "");
+  EXPECT_NE(connection_.ClientSocket, kInvalidSocket);
   unsigned char byte = 0;
-  EXPECT_EQ(SocketRead(ClientSocket, &byte, 1, 0), kSocketError);  // nothing yet, and no wait
+  EXPECT_EQ(SocketRead(connection_.ClientSocket, &byte, 1, 0), kSocketError);  // nothing yet, and no wait
   EXPECT_EQ(LastSocketError(), 10035);
   EXPECT_GE(listener.Accept(), 0);
 }
 
 TEST_F(SocketLayerTest, ConnectsToTheFirstAddressOfAName) {
   LoopbackListener listener;
-  EXPECT_TRUE(ConnectToServer("localhost", {listener.Port()})) << ConnectError.View();
+  EXPECT_TRUE(ConnectToServer(connection_, "localhost", {listener.Port()})) << connection_.ConnectError.View();
 }
 
 TEST_F(SocketLayerTest, ARefusedConnectionSaysSo) {
-  EXPECT_FALSE(ConnectToServer("127.0.0.1", {RefusingPort()}));
-  EXPECT_EQ(ConnectError.View(), "Unable to connect (Connection refused)");
-  EXPECT_NE(ClientSocket, kInvalidSocket);  // created, left unconnected
+  EXPECT_FALSE(ConnectToServer(connection_, "127.0.0.1", {RefusingPort()}));
+  EXPECT_EQ(connection_.ConnectError.View(), "Unable to connect (Connection refused)");
+  EXPECT_NE(connection_.ClientSocket, kInvalidSocket);  // created, left unconnected
 }
 
 TEST_F(SocketLayerTest, TheAllOnesAddressIsNoAddress) {
   LoopbackListener listener;
-  EXPECT_FALSE(ConnectToServer("255.255.255.255", {listener.Port()}));
-  EXPECT_EQ(ConnectError.View().rfind("Unable to get hostname (", 0), 0U) << ConnectError.View();
-  EXPECT_EQ(ConnectError.View().back(), ')');
+  EXPECT_FALSE(ConnectToServer(connection_, "255.255.255.255", {listener.Port()}));
+  EXPECT_EQ(connection_.ConnectError.View().rfind("Unable to get hostname (", 0), 0U) << connection_.ConnectError.View();
+  EXPECT_EQ(connection_.ConnectError.View().back(), ')');
 }
 
 TEST_F(SocketLayerTest, AConnectThatNeverCompletesGivesUpAtTheBound) {
@@ -86,50 +83,73 @@ TEST_F(SocketLayerTest, AConnectThatNeverCompletesGivesUpAtTheBound) {
   const int queued = listener.ConnectPlainly();
   ASSERT_GE(queued, 0);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(ConnectToServer("127.0.0.1", {listener.Port(), 300}));
+  EXPECT_FALSE(ConnectToServer(connection_, "127.0.0.1", {listener.Port(), 300}));
   const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(ConnectError.View(), "Unable to connect (Connection timed out)");
+  EXPECT_EQ(connection_.ConnectError.View(), "Unable to connect (Connection timed out)");
   EXPECT_GE(took, std::chrono::milliseconds(290));
   EXPECT_LT(took, std::chrono::milliseconds(2000));
 }
 
 TEST_F(SocketLayerTest, DataWaitingSeesDataAndTheClose) {
   LoopbackListener listener;
-  ASSERT_TRUE(ConnectToServer("127.0.0.1", {listener.Port()}));
+  ASSERT_TRUE(ConnectToServer(connection_, "127.0.0.1", {listener.Port()}));
   const int peer = listener.Accept();
-  EXPECT_FALSE(DataWaiting(ClientSocket, 0));
+  EXPECT_FALSE(DataWaiting(connection_.ClientSocket, 0));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(DataWaiting(ClientSocket, 100));
+  EXPECT_FALSE(DataWaiting(connection_.ClientSocket, 100));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(95));
   const unsigned char hello[] = {'h', 'i'};
   ASSERT_EQ(SocketWrite(static_cast<SocketHandle>(peer), hello, 2, 0), 2);
-  EXPECT_TRUE(DataWaiting(ClientSocket, 1000));
+  EXPECT_TRUE(DataWaiting(connection_.ClientSocket, 1000));
   unsigned char got[4] = {};
-  EXPECT_EQ(SocketRead(ClientSocket, got, sizeof got, 0), 2);
+  EXPECT_EQ(SocketRead(connection_.ClientSocket, got, sizeof got, 0), 2);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 2), "hi");
   ClosePeer(peer);
-  EXPECT_TRUE(DataWaiting(ClientSocket, 1000));  // the close reads as data: 0 bytes
-  EXPECT_EQ(SocketRead(ClientSocket, got, sizeof got, 0), 0);
+  EXPECT_TRUE(DataWaiting(connection_.ClientSocket, 1000));  // the close reads as data: 0 bytes
+  EXPECT_EQ(SocketRead(connection_.ClientSocket, got, sizeof got, 0), 0);
 }
 
 TEST_F(SocketLayerTest, SendingToAPeerThatHasGoneFailsWithoutEndingTheProcess) {
   LoopbackListener listener;
-  ASSERT_TRUE(ConnectToServer("127.0.0.1", {listener.Port()}));
+  ASSERT_TRUE(ConnectToServer(connection_, "127.0.0.1", {listener.Port()}));
   ClosePeer(listener.Accept());
   const unsigned char bytes[1024] = {};
   int result = 0;
   for (int i = 0; i < 100 && result != kSocketError; ++i) {
-    result = SocketWrite(ClientSocket, bytes, sizeof bytes, 0);
+    result = SocketWrite(connection_.ClientSocket, bytes, sizeof bytes, 0);
     Pause(5);
   }
   EXPECT_EQ(result, kSocketError);
   EXPECT_TRUE(LastSocketError() == 10032 || LastSocketError() == 10054) << LastSocketError();
 }
 
-TEST(SocketLayer, StartsOnceAndPausesAsLongAsAsked) {
-  StartNetwork();
-  StartNetwork();
-  EXPECT_TRUE(NetworkStarted);
+// Every connect of a run says only how it went itself: the health check's
+// after an update that could not connect.
+TEST_F(SocketLayerTest, AConnectAfterAFailedOneKeepsNoOldError) {
+  EXPECT_FALSE(ConnectToServer(connection_, "127.0.0.1", {RefusingPort()}));
+  CloseConnection(connection_);
+  LoopbackListener listener;
+  EXPECT_TRUE(ConnectToServer(connection_, "127.0.0.1", {listener.Port()})) << connection_.ConnectError.View();
+  EXPECT_EQ(connection_.ConnectError.View(), "");
+}
+
+// A second start begins nothing more, so that the one stop at the end of the
+// process ends the socket use: on Windows no socket can be made after it.
+// POSIX sockets need no start.
+TEST(SocketLayer, ASecondStartBeginsNothingMore) {
+  Connection connection;
+  StartNetwork(connection);
+  StartNetwork(connection);
+  StopNetwork();
+  const SocketHandle socket = SocketCreate(2, 1, 6);
+  if (socket != kInvalidSocket) {
+    SocketClose(socket);
+    GTEST_SKIP() << "this platform's sockets need no start";
+  }
+  EXPECT_EQ(LastSocketError(), 10093);
+}
+
+TEST(SocketLayer, PausesAsLongAsAsked) {
   const auto start = std::chrono::steady_clock::now();
   Pause(50);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));

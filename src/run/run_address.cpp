@@ -10,13 +10,13 @@ RunAddress Found(Ipv4Address address) { return {true, address, {}}; }
 RunAddress NotFound(const ShortText& why) { return {false, 0, why}; }
 
 // The reason an echo answer gave no address to send.
-ShortText EchoFailure(const EchoAnswer& answer) {
+ShortText EchoFailure(const EchoAnswer& answer, const ShortText& connect_error) {
   switch (answer.outcome) {
     case EchoOutcome::kNotPlainHttp:  // told before it is asked
     case EchoOutcome::kNoConnection:
       // The socket layer's words for a name that does not resolve name no name.
-      return FindText("Unable to get hostname (", ConnectError) == 1 ? ShortText("its name does not resolve")
-                                                                     : ConnectError;
+      return FindText("Unable to get hostname (", connect_error) == 1 ? ShortText("its name does not resolve")
+                                                                       : connect_error;
     case EchoOutcome::kNoAnswer:
       return "no answer";
     case EchoOutcome::kHttpError:
@@ -31,15 +31,15 @@ ShortText EchoFailure(const EchoAnswer& answer) {
                   AddressToText(answer.address));
 }
 
-RunAddress FromEcho(const ShortText& echo, std::string_view version) {
+RunAddress FromEcho(Exchange& exchange, const ShortText& echo, std::string_view version) {
   const EchoSource source = ParseEchoSource(echo);
   if (source.not_plain_http) return NotFound(JoinText("checkip", kPlainHttpOnly, echo, " cannot be used"));
-  const EchoAnswer answer = AskAddressEcho(source, version);
+  const EchoAnswer answer = AskAddressEcho(exchange, source, version);
   if (answer.outcome == EchoOutcome::kAddress && IsPublicAddress(answer.address)) {
     return Found(answer.address);
   }
   return NotFound(
-      JoinText("the address could not be learned from ", source.host, " (", EchoFailure(answer), ")"));
+      JoinText("the address could not be learned from ", source.host, " (", EchoFailure(answer, exchange.connection.ConnectError), ")"));
 }
 
 // An interface's address that no one could use is not sent; a private
@@ -73,8 +73,8 @@ RunAddress FromInterface(const ShortText& interface_name) {
 
 }  // namespace
 
-RunAddress FindRunAddress(const Settings& settings, std::string_view version) {
-  if (settings.AddressEcho.Length() > 0) return FromEcho(settings.AddressEcho, version);
+RunAddress FindRunAddress(Exchange& exchange, const Settings& settings, std::string_view version) {
+  if (settings.AddressEcho.Length() > 0) return FromEcho(exchange, settings.AddressEcho, version);
   if (settings.InterfaceName.Length() > 0) return FromInterface(settings.InterfaceName);
   return Found(LocalAddress(settings.AddressIndex));
 }

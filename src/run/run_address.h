@@ -4,6 +4,7 @@
 // named source cannot give is never taken from another.
 #pragma once
 
+#include "exchange/exchange.h"
 #include "net/ipv4_address.h"
 #include "settings/settings.h"
 #include "text/short_text.h"
@@ -14,5 +15,6 @@ struct RunAddress {
   ShortText why_not;        // when none was found: why, for the "Nothing sent" line
 };
 
-// From the settings' source; the program's version, which the echo request names.
-RunAddress FindRunAddress(const Settings& settings, std::string_view version);
+// From the settings' source; the program's version, which the echo request
+// names, and the exchange an echo service is asked on.
+RunAddress FindRunAddress(Exchange& exchange, const Settings& settings, std::string_view version);

@@ -7,6 +7,7 @@
 #include "run/run_address.h"
 #include "settings/server_host.h"
 #include "settings/settings.h"
+#include "exchange/exchange.h"
 #include "exchange/reply_reader.h"
 #include "exchange/reply_result.h"
 #include "exchange/update_request.h"
@@ -155,18 +156,18 @@ bool NothingToSend(ScheduledRun* scheduled, const Settings& settings, const RunT
 
 // The update itself on the connection that stands: the request sent, the
 // reply captured, and what the service answered reported.
-RequestEnd ExchangeAndReport(const Settings& settings, const ShortText& address_text) {
+RequestEnd ExchangeAndReport(Exchange& exchange, const Settings& settings, const ShortText& address_text) {
   PrintReportLine({"Contacted successfully, running CGI"});
-  SendRequest(BuildRequestLine(settings.UserName, settings.Password, address_text));
-  const std::int32_t http_status = ReadStatusCode();
+  SendRequest(exchange, BuildRequestLine(settings.UserName, settings.Password, address_text));
+  const std::int32_t http_status = ReadStatusCode(exchange);
   if (http_status != 200) {
     PrintFailureLine({"Server returned HTTP error code ", IntToText(http_status).View()});
     // Nothing came before the service closed or the time was up: a later run
     // that sends nothing says the service did not answer.
-    return {ReplyLen == 0 ? Outcome::kNoAnswer : Outcome::kHttpError, http_status};
+    return {exchange.ReplyLen == 0 ? Outcome::kNoAnswer : Outcome::kHttpError, http_status};
   }
   PrintReportLine({"CGI run successfully, parsing return code"});
-  const ReplyResult result = ReturnCodeMessage(FindReplyTitle());
+  const ReplyResult result = ReturnCodeMessage(FindReplyTitle(exchange));
   const std::initializer_list<std::string_view> answer{"Server returned \"", result.message.View(), "\""};
   if (result.updated) {
     PrintReportLine(answer);
@@ -176,22 +177,25 @@ RequestEnd ExchangeAndReport(const Settings& settings, const ShortText& address_
   return {Outcome::kRefused, result.return_code};
 }
 
-RequestEnd ContactAndReport(Ipv4Address address, const Settings& settings, const RunTarget& target) {
+RequestEnd ContactAndReport(Exchange& exchange, Ipv4Address address, const Settings& settings,
+                            const RunTarget& target) {
   LetOutHeldLines();
   if (!IsPublicAddress(address)) ReportPrivateAddress(target.address_text);
   PrintReportLine({"Contacting: ", target.server_host.View()});
-  if (ConnectToServer(target.server_host)) return ExchangeAndReport(settings, target.address_text);
-  PrintFailureLine({"Connection failed (", ConnectError.View(), ")."});
+  if (ConnectToServer(exchange.connection, target.server_host)) {
+    return ExchangeAndReport(exchange, settings, target.address_text);
+  }
+  PrintFailureLine({"Connection failed (", exchange.connection.ConnectError.View(), ")."});
   return {Outcome::kConnectFailed, 0};
 }
 
 // The run itself, once the banner stands; `scheduled` is null at a console.
-RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, const ShortText& server_host) {
+RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, Exchange& exchange, const ShortText& server_host) {
   const SettingsFound file = LoadSettings(settings);
-  StartNetwork();
+  StartNetwork(exchange.connection);
   // Without an account to send, a scheduled run asks no echo service either.
   const bool account = scheduled == nullptr || settings.UserName.Length() > 0;
-  const RunAddress found = account ? FindRunAddress(settings, kVersion) : RunAddress{};
+  const RunAddress found = account ? FindRunAddress(exchange, settings, kVersion) : RunAddress{};
   const ShortText address_text = AddressToText(found.address);
   ReportWhereAndWho(found.address, address_text, settings);
   if (!HasAccount(scheduled != nullptr, file, settings) ||
@@ -201,7 +205,7 @@ RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, const ShortTex
   const RunTarget target{server_host, address_text};
   bool alone = false;
   if (NothingToSend(scheduled, settings, target, alone)) return {HeldBack(*scheduled), alone};
-  const RequestEnd end = ContactAndReport(found.address, settings, target);
+  const RequestEnd end = ContactAndReport(exchange, found.address, settings, target);
   StateFault fault;
   if (scheduled != nullptr && !KeepThisRun(*scheduled, end.outcome, end.code, fault)) {
     ReportStateNotKept(scheduled->folder.name, fault.step, fault.error);
@@ -211,18 +215,18 @@ RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, const ShortTex
 
 // The health check hears of every run that has an account to speak of; its
 // own failure changes nothing of the run but a note.
-void TellHealthCheck(RunEnd end, const Settings& settings) {
+void TellHealthCheck(Exchange& exchange, RunEnd end, const Settings& settings) {
   const ShortText& ping = settings.HealthPing;
   if (ping.Length() == 0 || settings.UserName.Length() == 0) return;
   const EchoSource target = PingTarget(ping, RunWentWell(end));
-  const PingAnswer answer = SendHealthPing(target, kVersion);
+  const PingAnswer answer = SendHealthPing(exchange, target, kVersion);
   switch (answer.outcome) {
     case PingOutcome::kHeard:
       return;
     case PingOutcome::kNotPlainHttp:
       return ReportPingFailed(target.host, JoinText("ping", kPlainHttpOnly, ping, " cannot be used").View());
     case PingOutcome::kNoConnection:
-      return ReportPingFailed(target.host, ConnectError.View());
+      return ReportPingFailed(target.host, exchange.connection.ConnectError.View());
     case PingOutcome::kNoAnswer:
       return ReportPingFailed(target.host, "no answer");
     case PingOutcome::kHttpError:
@@ -244,11 +248,13 @@ int UpdateRun() {
   PrintLine({kBanner});
   PrintLine({});
   // All a scheduled run knows, for the whole run: its folder, its state and
-  // the decision; and what quorval.ini sets.
+  // the decision; what quorval.ini sets; and the exchanges with the services.
   ScheduledRun scheduled;
   Settings settings;
-  const RunOutcome outcome = SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr, settings, server_host);
+  Exchange exchange;
+  const RunOutcome outcome =
+      SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr, settings, exchange, server_host);
   if (!outcome.alone) PrintReportLine({"Done."});
-  TellHealthCheck(outcome.end, settings);
+  TellHealthCheck(exchange, outcome.end, settings);
   return ExitStatusOf(outcome.end, ExitStatusPerOutcome());
 }

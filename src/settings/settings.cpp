@@ -64,7 +64,7 @@ class SettingsBytes {
 ShortText ReadLine(SettingsBytes& bytes) {
   ShortText line;
   unsigned char byte = 0;
-  while (line.length < ShortText::kCapacity && bytes.Peek(byte) && !EndsSettingsLine(byte) &&
+  while (line.length < ShortText::kCapacity && bytes.Peek(byte) && !EndsLine(byte, LineEnds::kAtCrOrLf) &&
          byte != kEndOfFile) {
     line.bytes[line.length++] = byte;
     bytes.Skip();

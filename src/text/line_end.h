@@ -10,6 +10,12 @@ constexpr unsigned char kLf = 10;
 // Whether the byte after a line's CR is part of the same line end.
 constexpr bool BelongsToLineEnd(unsigned char after_cr) { return after_cr == kLf; }
 
-// Whether a byte ends a line of the settings file: a CR (with its LF, if one
-// follows), or an LF alone, as Unix editors and here-documents write them.
-constexpr bool EndsSettingsLine(unsigned char byte) { return byte == kCr || byte == kLf; }
+// Which bytes end a line: a CR alone (the service's reply), or an LF alone
+// too (the settings file, and the answers of the other services, which are
+// written by people and their tools, as Unix editors and here-documents write
+// them). A CR takes the LF right after it into its line end either way.
+enum class LineEnds : unsigned char { kAtCr, kAtCrOrLf };
+
+constexpr bool EndsLine(unsigned char byte, LineEnds ends) {
+  return byte == kCr || (byte == kLf && ends == LineEnds::kAtCrOrLf);
+}
