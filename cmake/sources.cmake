@@ -93,5 +93,5 @@ if(QUORVAL_PLATFORM STREQUAL "win32")
   set(QUORVAL_ICON ${PROJECT_SOURCE_DIR}/resources/icon.rc)
   set_source_files_properties(${QUORVAL_ICON} PROPERTIES
     INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/resources OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/resources/quorval.ico)
-  list(APPEND QUORVAL_UNIT_TESTS tests/support/socket_test_peer-win32.cpp)
+  list(APPEND QUORVAL_UNIT_TESTS tests/support/socket_test_peer-win32.cpp src/net/socket_layer-win32_test.cpp)
 endif()

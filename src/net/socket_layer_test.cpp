@@ -133,22 +133,6 @@ TEST_F(SocketLayerTest, AConnectAfterAFailedOneKeepsNoOldError) {
   EXPECT_EQ(connection_.ConnectError.View(), "");
 }
 
-// A second start begins nothing more, so that the one stop at the end of the
-// process ends the socket use: on Windows no socket can be made after it.
-// POSIX sockets need no start.
-TEST(SocketLayer, ASecondStartBeginsNothingMore) {
-  Connection connection;
-  StartNetwork(connection);
-  StartNetwork(connection);
-  StopNetwork();
-  const SocketHandle socket = SocketCreate(2, 1, 6);
-  if (socket != kInvalidSocket) {
-    SocketClose(socket);
-    GTEST_SKIP() << "this platform's sockets need no start";
-  }
-  EXPECT_EQ(LastSocketError(), 10093);
-}
-
 TEST(SocketLayer, PausesAsLongAsAsked) {
   const auto start = std::chrono::steady_clock::now();
   Pause(50);
