@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "exchange/reply_reader.h"
+#include "text/byte_view.h"
+#include "text/percent_encoding.h"
 #include "text/text_number.h"
 
 namespace {
@@ -14,30 +16,12 @@ void Append(EchoRequest& request, std::string_view piece) {
   request.length += static_cast<int>(piece.size());
 }
 
-// A byte that may stand as it is in a request line's path.
-bool PlainInPath(unsigned char byte) { return byte > 32 && byte < 127; }
-
+// What would break the request line goes as %XX; a path's own %XX stays.
 void AppendPath(EchoRequest& request, std::string_view path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (PlainInPath(byte)) {
-      request.bytes[request.length++] = c;
-    } else {
-      Append(request, "%");
-      request.bytes[request.length++] = kHex[byte >> 4];
-      request.bytes[request.length++] = kHex[byte & 0x0F];
-    }
-  }
+  request.length += static_cast<int>(PercentEncode(path, PercentRule::kVisible, request.bytes + request.length));
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Bytes `from` to `to` of a view, which the caller keeps inside it: the
-// library's substr would throw, and the program takes nothing of the C++ runtime.
-std::string_view Part(std::string_view bytes, std::size_t from, std::size_t to) {
-  return {bytes.data() + from, to - from};
-}
 
 // A run of digits and dots that is exactly a dotted quad of numbers 0 to 255.
 bool ReadQuad(std::string_view run, Ipv4Address& address) {
@@ -79,7 +63,7 @@ bool FindQuad(std::string_view body, Ipv4Address& address) {
     const std::size_t start = at;
     while (at < body.size() && (IsDigit(body[at]) || body[at] == '.')) ++at;
     const std::size_t end = at - start > 1 && body[at - 1] == '.' ? at - 1 : at;
-    if (ReadQuad(Part(body, start, end), address)) return true;
+    if (ReadQuad(Between(body, start, end), address)) return true;
   }
   return false;
 }
@@ -102,7 +86,7 @@ bool TakePort(std::string_view text, std::size_t from, std::size_t& end) {
   std::size_t colon = end;
   while (colon > from && IsDigit(text[colon - 1])) --colon;
   if (colon == from || text[colon - 1] != ':') return true;
-  const bool http = Part(text, colon, end) == "80";
+  const bool http = Between(text, colon, end) == "80";
   if (http) end = colon - 1;
   return http;
 }
@@ -126,11 +110,11 @@ EchoSource ParseEchoSource(const ShortText& setting) {
   while (end < to && text[end] != '/' && text[end] != '?' && text[end] != '#') ++end;
   std::size_t host_end = end;
   if (!TakePort(text, from, host_end)) source.not_plain_http = true;
-  AppendText(source.host, Part(text, from, host_end));
+  AppendText(source.host, Between(text, from, host_end));
   std::size_t path_end = end;
   while (path_end < to && text[path_end] != '#') ++path_end;
   if (end == path_end || text[end] != '/') AppendText(source.path, "/");
-  AppendText(source.path, Part(text, end, path_end));
+  AppendText(source.path, Between(text, end, path_end));
   return source;
 }
 
@@ -141,7 +125,7 @@ EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version)
   Append(request, " HTTP/1.0\r\nHost: ");
   AppendPath(request, source.host.View());
   Append(request, "\r\nUser-Agent: quorval/");
-  Append(request, Part(version, 0, std::min<std::size_t>(version.size(), 16)));
+  Append(request, Between(version, 0, std::min<std::size_t>(version.size(), 16)));
   Append(request, "\r\n\r\n");
   return request;
 }

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "text/percent_encoding.h"
 
-bool IsUnreserved(unsigned char byte) {
-  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-         (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
-}
+namespace {
 
 void Append(RequestLine& line, std::string_view piece) {
   std::copy_n(piece.data(), piece.size(), line.bytes + line.length);
@@ -16,25 +13,8 @@ void Append(RequestLine& line, std::string_view piece) {
 }
 
 // Every byte outside A-Z a-z 0-9 - . _ ~ as '%' and two upper-case hex digits.
-// Returns the bytes written; `out` holds three times the input's bytes.
-int PercentEncode(std::string_view value, char* out) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  int length = 0;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (IsUnreserved(byte)) {
-      out[length++] = c;
-    } else {
-      out[length++] = '%';
-      out[length++] = kHex[byte >> 4];
-      out[length++] = kHex[byte & 0x0F];
-    }
-  }
-  return length;
-}
-
 void AppendEncoded(RequestLine& line, const ShortText& value) {
-  line.length += PercentEncode(value.View(), line.bytes + line.length);
+  line.length += static_cast<int>(PercentEncode(value.View(), PercentRule::kUnreserved, line.bytes + line.length));
 }
 
 }  // namespace

@@ -1,22 +1,18 @@
 #include "report/journal_stream.h"
 
+#include "text/text_number.h"
+
 namespace {
 
 // Reads a decimal number that ends where `value` ends or at `stop`; false for
 // an empty number, any other byte, or a value past 64 bits.
 bool ReadNumber(std::string_view& value, char stop, std::uint64_t& number) {
-  constexpr std::uint64_t kMost = ~static_cast<std::uint64_t>(0);
-  number = 0;
-  std::size_t at = 0;
-  for (; at < value.size() && value[at] != stop; ++at) {
-    const char c = value[at];
-    if (c < '0' || c > '9') return false;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (number > (kMost - digit) / 10) return false;
-    number = number * 10 + digit;
+  const DecimalDigits digits = ReadDecimalDigits(value, ~static_cast<std::uint64_t>(0));
+  if (digits.count == 0 || !digits.fits || (digits.count < value.size() && value[digits.count] != stop)) {
+    return false;
   }
-  if (at == 0) return false;
-  value.remove_prefix(at);
+  number = digits.value;
+  value.remove_prefix(digits.count);
   return true;
 }
 

@@ -7,7 +7,10 @@
 #include "schedule/run_state.h"
 #include "schedule/send_decision.h"
 
+#include "text/byte_view.h"
+#include "text/percent_encoding.h"
 #include "text/siphash.h"
+#include "text/text_number.h"
 
 namespace {
 
@@ -17,7 +20,6 @@ constexpr std::string_view kCheckName = "check ";
 constexpr SipKey kCheckKey = {
     {'q', 'u', 'o', 'r', 'v', 'a', 'l', '-', 's', 't', 'a', 't', 'e', '-', 'v', '1'}};
 constexpr std::string_view kHexDigits = "0123456789abcdef";
-constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
 constexpr std::string_view kOutcomeNames[] = {"updated", "refused", "http", "connect", "silent"};
 constexpr std::int64_t kMostSeconds = 253402300799;  // 9999-12-31 23:59:59
 constexpr std::int64_t kMostCode = 2147483647;
@@ -42,18 +44,7 @@ auto& TimeOf(State& state, int line) {
   return line == 4 ? state.updated_at : (line == 5 ? state.requested_at : state.backoff);
 }
 
-bool Plain(unsigned char byte) {
-  return byte > 32 && byte < 127 && byte != '%';
-}
-
-// A part of a view, clamped to it: the library's substr would throw, and the
-// program takes nothing of the C++ runtime.
-std::string_view Slice(std::string_view view, std::size_t from,
-                       std::size_t count = std::string_view::npos) {
-  if (from > view.size()) from = view.size();
-  if (count > view.size() - from) count = view.size() - from;
-  return {view.data() + from, count};
-}
+constexpr PercentRule kTextRule = PercentRule::kVisibleButPercent;
 
 class FileWriter {
  public:
@@ -66,15 +57,8 @@ class FileWriter {
     if (length_ < kStateFileMost) file_[length_++] = c;
   }
   void AddText(const ShortText& text) {
-    for (const unsigned char byte : text.View()) {
-      if (Plain(byte)) {
-        AddByte(static_cast<char>(byte));
-      } else {
-        AddByte('%');
-        AddByte(kUpperHexDigits[byte >> 4]);
-        AddByte(kUpperHexDigits[byte & 15]);
-      }
-    }
+    char encoded[ShortText::kCapacity * 3];
+    Add({encoded, PercentEncode(text.View(), kTextRule, encoded)});
   }
   void AddDecimal(std::int64_t value) {
     if (value < 0) AddByte('-');
@@ -98,18 +82,18 @@ class FileWriter {
   int length_ = 0;
 };
 
-// A digit of hexadecimal as the writer writes it (lower case in numbers,
-// upper case in texts); 16 for any other byte.
-unsigned HexValue(char c, std::string_view digits) {
+// A digit of hexadecimal as the writer writes it in numbers, in lower case;
+// 16 for any other byte.
+unsigned HexValue(char c) {
   unsigned value = 0;
-  while (value < 16 && digits[value] != c) ++value;
+  while (value < 16 && kHexDigits[value] != c) ++value;
   return value;
 }
 
 bool DecodeHex(std::string_view value, std::uint64_t& number) {
   number = 0;
   for (const char c : value) {
-    const unsigned digit = HexValue(c, kHexDigits);
+    const unsigned digit = HexValue(c);
     if (digit == 16) return false;
     number = (number << 4) | digit;
   }
@@ -122,12 +106,10 @@ bool DecodeDecimal(std::string_view value, std::int64_t low, std::int64_t high,
                    std::int64_t& number) {
   const bool negative = !value.empty() && value[0] == '-';
   if (negative) value.remove_prefix(1);
-  if (value.empty() || value.size() > 18 || (value[0] == '0' && value.size() > 1)) return false;
-  std::int64_t magnitude = 0;
-  for (const char c : value) {
-    if (c < '0' || c > '9') return false;
-    magnitude = magnitude * 10 + (c - '0');
-  }
+  if (value.empty() || (value[0] == '0' && value.size() > 1)) return false;
+  const DecimalDigits digits = ReadDecimalDigits(value, 999999999999999999);
+  if (!digits.fits || digits.count != value.size()) return false;
+  const auto magnitude = static_cast<std::int64_t>(digits.value);
   number = negative ? -magnitude : magnitude;
   return !(negative && magnitude == 0) && number >= low && number <= high;
 }
@@ -138,13 +120,13 @@ bool DecodeText(std::string_view value, ShortText& text) {
     auto byte = static_cast<unsigned char>(value[at]);
     if (byte == '%') {
       if (at + 2 >= value.size()) return false;
-      const unsigned high = HexValue(value[at + 1], kUpperHexDigits);
-      const unsigned low = HexValue(value[at + 2], kUpperHexDigits);
+      const unsigned high = UpperHexValue(value[at + 1]);
+      const unsigned low = UpperHexValue(value[at + 2]);
       if (high == 16 || low == 16) return false;
       byte = static_cast<unsigned char>(high * 16 + low);
-      if (Plain(byte)) return false;  // one way only to write each byte
+      if (StandsAsItIs(byte, kTextRule)) return false;  // one way only to write each byte
       at += 2;
-    } else if (!Plain(byte)) {
+    } else if (!StandsAsItIs(byte, kTextRule)) {
       return false;
     }
     if (text.length == ShortText::kCapacity) return false;
@@ -156,11 +138,11 @@ bool DecodeText(std::string_view value, ShortText& text) {
 bool DecodeOutcome(std::string_view value, RunState& state) {
   const std::size_t blank = value.find(' ');
   std::int64_t code = 0;
-  if (!DecodeDecimal(Slice(value, blank + 1), -kMostCode - 1, kMostCode, code)) return false;
+  if (!DecodeDecimal(From(value, blank + 1), -kMostCode - 1, kMostCode, code)) return false;
   state.code = static_cast<std::int32_t>(code);
   for (int kind = 0; kind < static_cast<int>(std::size(kOutcomeNames)); ++kind) {
     state.outcome = static_cast<Outcome>(kind);
-    if (Slice(value, 0, blank) == kOutcomeNames[kind]) return blank != std::string_view::npos;
+    if (Between(value, 0, blank) == kOutcomeNames[kind]) return blank != std::string_view::npos;
   }
   return false;
 }
@@ -223,23 +205,21 @@ int FormatState(const RunState& state, char (&file)[kStateFileMost]) {
 bool ParseState(std::string_view file, RunState& state) {
   const std::size_t check_at = file.rfind(kCheckName);
   std::uint64_t check = 0;
-  if (file.size() > kStateFileMost || Slice(file, 0, kFormat.size()) != kFormat ||
+  if (file.size() > kStateFileMost || Between(file, 0, kFormat.size()) != kFormat ||
       check_at == std::string_view::npos || file.back() != '\n' ||
-      !DecodeHex(
-          Slice(file, check_at + kCheckName.size(), file.size() - check_at - kCheckName.size() - 1),
-          check) ||
-      StateFileCheck(Slice(file, 0, check_at)) != check) {
+      !DecodeHex(Between(file, check_at + kCheckName.size(), file.size() - 1), check) ||
+      StateFileCheck(Between(file, 0, check_at)) != check) {
     return false;
   }
-  std::string_view rest = Slice(file, kFormat.size(), check_at - kFormat.size());
+  std::string_view rest = Between(file, kFormat.size(), check_at);
   for (int line = 0; line < static_cast<int>(std::size(kLines)); ++line) {
     const std::string_view name = kLines[line].name;
     const std::size_t end = rest.find('\n');
-    if (end == std::string_view::npos || Slice(rest, 0, name.size()) != name || end < name.size() ||
-        !DecodeLine(state, line, Slice(rest, name.size(), end - name.size()))) {
+    if (end == std::string_view::npos || Between(rest, 0, name.size()) != name || end < name.size() ||
+        !DecodeLine(state, line, Between(rest, name.size(), end))) {
       return false;
     }
-    rest = Slice(rest, end + 1);
+    rest = From(rest, end + 1);
   }
   return rest.empty();
 }

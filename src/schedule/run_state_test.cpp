@@ -103,6 +103,30 @@ TEST(RunState, AnyBytesOfTheTextsComeBackAndTheLargestFileFits) {
   EXPECT_LT(Format(Sample()).size(), 256U);  // a usual file
 }
 
+// The reader's bound is the file's: one of exactly 2048 bytes reads, and one
+// byte more in a text, with a check that fits, does not.
+TEST(RunState, AFileOfTheBoundReadsAndOneByteMoreDoesNot) {
+  RunState state = Sample();
+  state.address = std::string(255, '\xff');  // 765 bytes in the file each
+  state.account = std::string(255, '\xff');
+  state.server = "";
+  const std::size_t missing = 2048 - Format(state).size();
+  // Bytes as %XX take three each; the server keeps room for one more byte.
+  const std::size_t encoded = missing > 254 ? (missing - 254 + 1) / 2 : 0;
+  state.server = std::string(encoded, '\xff') + std::string(missing - 3 * encoded, 's');
+  const std::string file = Format(state);
+  ASSERT_EQ(file.size(), 2048U);
+  RunState read;
+  ASSERT_TRUE(ParseState(file, read));
+  ExpectSame(read, state);
+  std::string lines = file.substr(0, file.rfind("check "));
+  lines.insert(lines.find("\nserver ") + 8, "s");
+  const std::string longer = Checked(lines);
+  ASSERT_EQ(longer.size(), 2049U);
+  EXPECT_FALSE(ParseState(longer, read));
+  EXPECT_TRUE(ParseState(Checked(file.substr(0, file.rfind("check "))), read));  // the suite's check is the program's
+}
+
 TEST(RunState, EveryOutcomeIsReadBackAsItWasWritten) {
   for (const Outcome outcome : {Outcome::kUpdated, Outcome::kRefused, Outcome::kHttpError,
                                 Outcome::kConnectFailed, Outcome::kNoAnswer}) {

@@ -3,6 +3,7 @@
 // is skipped; inside a token a double quote opens a stretch that runs to the
 // next double quote (or the end) and keeps blanks; there is no escape byte.
 #include "settings/command_line.h"
+#include "text/byte_view.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ void SkipToToken(std::string_view text, std::size_t& at) {
     }
     return;
   }
-}
-
-// The bytes from `from` to `to`, both inside the text: no check, nothing thrown.
-std::string_view Between(std::string_view text, std::size_t from, std::size_t to) {
-  return {text.data() + from, to - from};
 }
 
 // Reads one token from `at`, keeping its first 255 bytes and consuming the rest.

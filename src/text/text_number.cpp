@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "text/byte_view.h"
+
 namespace {
 
 int HexDigit(unsigned char byte) {
@@ -26,16 +28,26 @@ bool ReadHex(std::string_view text, std::size_t& at, std::uint32_t& value) {
 }
 
 bool ReadDecimal(std::string_view text, std::size_t& at, std::uint32_t& value) {
-  std::int64_t magnitude = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-    magnitude = magnitude * 10 + (text[at] - '0');
-    if (magnitude > 2147483647) return false;
-  }
-  value = static_cast<std::uint32_t>(magnitude);
-  return true;
+  const DecimalDigits digits = ReadDecimalDigits(From(text, at), 2147483647);
+  at += digits.count;
+  value = static_cast<std::uint32_t>(digits.value);
+  return digits.fits;
 }
 
 }  // namespace
+
+DecimalDigits ReadDecimalDigits(std::string_view text, std::uint64_t most) {
+  DecimalDigits digits;
+  for (; digits.count < text.size() && text[digits.count] >= '0' && text[digits.count] <= '9'; ++digits.count) {
+    const auto digit = static_cast<std::uint64_t>(text[digits.count] - '0');
+    if (digits.value > (most - digit) / 10) {
+      digits.fits = false;
+      break;
+    }
+    digits.value = digits.value * 10 + digit;
+  }
+  return digits;
+}
 
 std::int32_t TextToInt(const ShortText& text) {
   const std::string_view view = text.View();
