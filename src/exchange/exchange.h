@@ -14,8 +14,11 @@ constexpr int kReplyCapacity = 5120;
 
 struct Exchange {
   Connection connection;
-  // The captured answer; its last byte is always zero.
-  unsigned char ReplyBuffer[kReplyCapacity + 1]{};
+  // The captured answer; its last byte is always zero once an answer is
+  // taken (TakeCapture), and nothing reads it before: ReplyLen is 0. Left
+  // without an initialiser, as a compiler would otherwise keep a 5 KiB image
+  // of the value to copy from.
+  unsigned char ReplyBuffer[kReplyCapacity + 1];
   // The bytes before the first zero byte of the capture.
   std::int32_t ReplyLen = 0;
   // The next byte the reader has not consumed.
