@@ -37,9 +37,9 @@ set(QUORVAL_PLATFORM_SOURCES
   src/system/process-${QUORVAL_PLATFORM}.cpp
   src/system/random_bytes-${QUORVAL_PLATFORM}.cpp
   src/system/write_all-${QUORVAL_PLATFORM}.cpp
-  src/net/local_address-${QUORVAL_PLATFORM}.cpp
-  src/net/socket_errors-${QUORVAL_PLATFORM}.cpp
-  src/net/socket_layer-${QUORVAL_PLATFORM}.cpp
+  src/net/machine_addresses-${QUORVAL_PLATFORM}.cpp
+  src/net/socket_calls-${QUORVAL_PLATFORM}.cpp
+  src/net/socket_error_lookup-${QUORVAL_PLATFORM}.cpp
   src/report/console-${QUORVAL_PLATFORM}.cpp
   src/schedule/state_folder-${QUORVAL_PLATFORM}.cpp
   src/settings/command_line-${QUORVAL_PLATFORM}.cpp
@@ -76,7 +76,7 @@ if(QUORVAL_PLATFORM STREQUAL "posix")
   list(APPEND QUORVAL_UNIT_TESTS
     src/system/process-posix_test.cpp
     src/system/random_bytes-posix_test.cpp
-    src/net/local_address-posix_test.cpp
+    src/net/machine_addresses-posix_test.cpp
     src/net/socket_error_codes-posix_test.cpp
     tests/support/socket_test_peer-posix.cpp
     src/report/console-posix_test.cpp
@@ -95,5 +95,5 @@ if(QUORVAL_PLATFORM STREQUAL "win32")
   set(QUORVAL_ICON ${PROJECT_SOURCE_DIR}/resources/icon.rc)
   set_source_files_properties(${QUORVAL_ICON} PROPERTIES
     INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/resources OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/resources/quorval.ico)
-  list(APPEND QUORVAL_UNIT_TESTS tests/support/socket_test_peer-win32.cpp src/net/socket_layer-win32_test.cpp)
+  list(APPEND QUORVAL_UNIT_TESTS tests/support/socket_test_peer-win32.cpp src/net/socket_calls-win32_test.cpp)
 endif()

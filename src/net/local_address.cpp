@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "net/machine_addresses.h"
 #include "text/text_number.h"
 
 namespace {

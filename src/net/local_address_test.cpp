@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "net/machine_addresses.h"
+
 namespace {
 
 Ipv4Address Octets(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {

@@ -1,5 +1,7 @@
 #include "net/socket_errors.h"
 
+#include "net/socket_error_lookup.h"
+
 ShortText SocketErrorText(std::int32_t code) {
   char buffer[1024];
   buffer[0] = '\0';

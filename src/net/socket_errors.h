@@ -8,6 +8,3 @@
 // The table's text for the code; the empty text for a code without one.
 ShortText SocketErrorText(std::int32_t code);
 
-// The platform's lookup: copies the code's text, zero-terminated and cut to
-// the buffer, into `buffer`; writes nothing when the code has no text.
-void LoadErrorText(std::int32_t code, char* buffer, int size);

@@ -1,18 +1,13 @@
 // The program's only contact with the network: the run's one TCP connection
-// and the thin operations on it. Each wrapper is one platform call. Error codes
-// come out in the Windows Sockets numbering on every platform, so that one
-// table of error texts serves all of them.
+// and what it is made of, over the platform's thin calls (socket_calls.h).
 #pragma once
 
 #include <cstdint>
 
 #include "net/ipv4_address.h"
+#include "net/socket_calls.h"
 #include "system/clock.h"  // Pause and the monotonic clock of the exchange's bounds
 #include "text/short_text.h"
-
-using SocketHandle = std::uintptr_t;
-constexpr SocketHandle kInvalidSocket = ~static_cast<SocketHandle>(0);
-constexpr int kSocketError = -1;
 
 // The update service's TCP port; only its low 16 bits count.
 constexpr std::int32_t ServerPort = 80;
@@ -28,12 +23,6 @@ struct ConnectOptions {
   std::int32_t bound_ms = ConnectBoundMs;
 };
 
-// The socket address record of the one connect call, laid out as Windows
-// Sockets' sockaddr_in: family (2 bytes, little-endian), port (network order),
-// address (as delivered), eight zero bytes.
-struct SocketAddressRecord {
-  unsigned char bytes[16]{};
-};
 SocketAddressRecord MakeSocketAddress(Ipv4Address address, std::int32_t port);
 
 // The run's use of the network: whether it has begun, the one connection
@@ -62,23 +51,3 @@ void CloseConnection(Connection& connection);
 // The 16-bit value whose two bytes in memory are the value's in network
 // order, high byte first, whatever the host's own byte order.
 std::uint16_t HostToNetWord(std::uint16_t value);
-
-
-// The platform's wrappers (socket_layer-posix.cpp, socket_layer-win32.cpp).
-void BeginSocketUse();
-void EndSocketUse();
-std::int32_t LastSocketError();
-SocketHandle SocketCreate(std::uint16_t family, std::uint16_t type, std::uint16_t protocol);
-// Gives up after `bound_ms`; the socket is left in blocking mode.
-int SocketConnect(SocketHandle socket, const SocketAddressRecord& record, std::int32_t bound_ms);
-int SetBlocking(SocketHandle socket, bool blocking);
-// True when data (or the peer's close) can be read within `wait_ms`; 0 polls.
-bool DataWaiting(SocketHandle socket, std::int32_t wait_ms);
-int SocketRead(SocketHandle socket, unsigned char* buffer, std::int32_t length, std::int32_t flags);
-int SocketWrite(SocketHandle socket, const unsigned char* bytes, std::int32_t length,
-                std::int32_t flags);
-// Releases a connection the run is done with (the address echo's).
-void SocketClose(SocketHandle socket);
-Ipv4Address ParseAddress(const ShortText& text);
-// False when the name does not resolve.
-bool LookupHost(const ShortText& name, AddressList& list);

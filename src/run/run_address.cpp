@@ -2,6 +2,7 @@
 
 #include "exchange/address_echo.h"
 #include "net/local_address.h"
+#include "net/machine_addresses.h"
 #include "text/text_number.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // relocation for each text at every start of a position-independent program.
 #include <cstring>
 
-#include "net/socket_errors.h"
+#include "net/socket_error_lookup.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include <cstring>
 
-#include "net/local_address.h"
-#include "net/socket_layer.h"
+#include "net/machine_addresses.h"
+#include "net/socket_calls.h"
 
 namespace {
 

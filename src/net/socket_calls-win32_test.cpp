@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "net/socket_calls.h"
 #include "net/socket_layer.h"
 
 namespace {

@@ -1,9 +1,9 @@
-// Windows Sockets 1.1 behind the socket layer's wrappers.
+// Windows Sockets 1.1 behind the socket calls.
 #include <winsock.h>
 
 #include <cstring>
 
-#include "net/socket_layer.h"
+#include "net/socket_calls.h"
 
 namespace {
 

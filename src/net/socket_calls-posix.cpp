@@ -1,4 +1,4 @@
-// BSD sockets behind the socket layer's wrappers.
+// BSD sockets behind the socket calls.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -10,7 +10,8 @@
 #include <ctime>
 
 #include "net/socket_error_codes-posix.h"
-#include "net/socket_layer.h"
+#include "net/socket_calls.h"
+#include "system/clock.h"
 #include "system/system_calls-posix.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "net/local_address.h"
+#include "net/machine_addresses.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The texts are the executable's own string table (resources/quorval.rc).
 #include <windows.h>
 
-#include "net/socket_errors.h"
+#include "net/socket_error_lookup.h"
 
 namespace {
 const HMODULE kProgramModule = GetModuleHandleA(nullptr);

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "net/local_address.h"
-#include "net/socket_layer.h"
+#include "net/machine_addresses.h"
+#include "net/socket_calls.h"
 
 namespace {
 
