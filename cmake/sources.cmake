@@ -1,7 +1,7 @@
 # The program's rooms (src/, DEVELOPING.md), and per platform the files whose
 # names end in -posix or -win32. A file lists in the room it stands in.
 set(QUORVAL_SHARED_SOURCES
-  src/system/clock.cpp
+  src/system/run_clock.cpp
   src/text/percent_encoding.cpp
   src/text/short_text.cpp
   src/text/siphash.cpp
@@ -23,7 +23,7 @@ set(QUORVAL_SHARED_SOURCES
   src/schedule/run_state.cpp
   src/schedule/scheduled_run.cpp
   src/schedule/send_decision.cpp
-  src/settings/command_line.cpp
+  src/settings/command_line_text.cpp
   src/settings/server_host.cpp
   src/settings/settings.cpp
   src/run/run_address.cpp
@@ -66,7 +66,7 @@ set(QUORVAL_UNIT_TESTS
   src/exchange/update_request_test.cpp
   src/schedule/run_state_test.cpp
   src/schedule/send_decision_test.cpp
-  src/settings/command_line_test.cpp
+  src/settings/command_line_text_test.cpp
   src/settings/settings_test.cpp
 )
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "settings/command_line.h"
+#include "settings/command_line_text.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

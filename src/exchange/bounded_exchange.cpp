@@ -4,6 +4,8 @@
 
 #include "exchange/reply_reader.h"
 #include "net/socket_layer.h"
+#include "system/clock.h"
+#include "system/run_clock.h"
 
 namespace {
 

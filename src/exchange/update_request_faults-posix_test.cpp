@@ -10,6 +10,7 @@
 #include "exchange/update_request.h"
 #include "net/socket_layer.h"
 #include "socket_test_peer.h"
+#include "system/clock.h"
 #include "system/system_calls-posix.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "net/socket_error_codes-posix.h"
 #include "net/socket_calls.h"
 #include "system/clock.h"
+#include "system/run_clock.h"
 #include "system/system_calls-posix.h"
 
 namespace {

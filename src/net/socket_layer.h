@@ -6,7 +6,6 @@
 
 #include "net/ipv4_address.h"
 #include "net/socket_calls.h"
-#include "system/clock.h"  // Pause and the monotonic clock of the exchange's bounds
 #include "text/short_text.h"
 
 // The update service's TCP port; only its low 16 bits count.

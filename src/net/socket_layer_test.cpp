@@ -7,6 +7,7 @@
 #include <string>
 
 #include "socket_test_peer.h"
+#include "system/clock.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "schedule/state_folder.h"
 #include "system/clock.h"
+#include "system/run_clock.h"
 #include "system/system_calls-posix.h"
 #include "system/write_all.h"
 

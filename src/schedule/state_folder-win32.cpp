@@ -8,6 +8,7 @@
 
 #include "schedule/state_folder.h"
 #include "system/clock.h"
+#include "system/run_clock.h"
 #include "system/write_all.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "settings/command_line.h"
+#include "settings/command_line_text.h"
 
 void KeepCommandLine(int /*argc*/, char** /*argv*/) {}
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "system/run_clock.h"
+
 namespace {
 
 TEST(Clock, TheWallClockIsTheTimeOfDay) {

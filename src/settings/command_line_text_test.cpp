@@ -1,4 +1,4 @@
-#include "settings/command_line.h"
+#include "settings/command_line_text.h"
 
 #include <gtest/gtest.h>
 

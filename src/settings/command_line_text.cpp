@@ -2,7 +2,8 @@
 // Tokens are separated by bytes 1 to 32; an empty pair of quotes between tokens
 // is skipped; inside a token a double quote opens a stretch that runs to the
 // next double quote (or the end) and keeps blanks; there is no escape byte.
-#include "settings/command_line.h"
+#include "settings/command_line_text.h"
+
 #include "text/byte_view.h"
 
 namespace {

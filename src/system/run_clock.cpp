@@ -1,7 +1,9 @@
-#include "system/clock.h"
+#include "system/run_clock.h"
 
 #include <cstdint>
 #include <cstdlib>
+
+#include "system/clock.h"
 
 std::int64_t WallClockSeconds() {
   const char* set = std::getenv("QUORVAL_TEST_CLOCK");
