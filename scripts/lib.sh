@@ -3,8 +3,36 @@
 # name their messages start with.
 top="$(cd "$(dirname "${0}")/.." && pwd)"
 
+# A failure is one line that says what was found. What shows it (a report, a
+# diff, a build's log) goes to a log that the line names: the folder
+# QUORVAL_CHECK_LOGS, or check-logs in the folder it ran in (for CTest, the
+# build tree), which outlives the check's own work folder.
+check_logs() {
+  logs="${QUORVAL_CHECK_LOGS:-$(pwd)/check-logs}"
+  mkdir -p "$logs"
+  echo "$logs"
+}
 # shellcheck disable=SC2154 # `me` is the sourcing script's
-fail() { echo "$me: $*" >&2; exit 1; }
+fail() {
+  message="$*"
+  first="${message%%
+*}"
+  if [ "$first" = "$message" ]; then
+    echo "$me: $message" >&2
+  else
+    log="$(check_logs)/$me.log"
+    printf '%s\n' "$message" >"$log"
+    echo "$me: $first ... (the whole of it: $log)" >&2
+  fi
+  exit 1
+}
+# FILE MESSAGE: a failure whose detail is the file, kept among the check logs.
+fail_see() {
+  kept="$(check_logs)/$me.$(basename "$1")"
+  cp "$1" "$kept" 2>/dev/null || true
+  shift
+  fail "$* (the detail: $kept)"
+}
 
 # A check that cannot run here says why and exits 77, which ctest shows as
 # skipped; under CI, where scripts/install-deps has installed everything,
