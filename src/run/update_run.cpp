@@ -124,18 +124,8 @@ struct RunTarget {
 
 bool NothingToSend(ScheduledRun* scheduled, const Settings& settings, const RunTarget& target, bool& alone) {
   if (scheduled == nullptr) return false;
-  // The keys that name where the address comes from count only when set, so
-  // that a state kept before they existed still holds.
-  const bool sourced = settings.InterfaceName.Length() > 0 || settings.AddressEcho.Length() > 0;
-  const std::string_view address = target.address_text.View();
-  const std::string_view user = settings.UserName.View();
-  const std::string_view server = target.server_host.View();
-  const SendDecision decision =
-      sourced ? DecideThisRun(*scheduled, address, user, server,
-                              {user, settings.Password.View(), settings.AddressIndex.View(),
-                               settings.InterfaceName.View(), settings.AddressEcho.View()})
-              : DecideThisRun(*scheduled, address, user, server,
-                              {user, settings.Password.View(), settings.AddressIndex.View()});
+  const SendDecision decision = DecideThisRun(*scheduled, target.address_text.View(), settings.UserName.View(),
+                                              target.server_host.View(), ValuesForTheDigest(settings).View());
   if (decision.send) {
     SayWhyWithoutState(*scheduled);
     return false;

@@ -31,7 +31,7 @@ bool ReadState(ScheduledRun& run) {
 
 bool OpenScheduledRun(ScheduledRun& run) { return OpenStateFolder(run.folder); }
 
-std::uint64_t SettingsDigest(const SipKey& key, std::initializer_list<std::string_view> settings) {
+std::uint64_t SettingsDigest(const SipKey& key, std::span<const std::string_view> settings) {
   SipHasher hasher(key);
   for (const std::string_view value : settings) {
     hasher.AddByte(static_cast<unsigned char>(value.size()));
@@ -41,7 +41,7 @@ std::uint64_t SettingsDigest(const SipKey& key, std::initializer_list<std::strin
 }
 
 SendDecision DecideThisRun(ScheduledRun& run, std::string_view address, std::string_view account,
-                           std::string_view server, std::initializer_list<std::string_view> settings) {
+                           std::string_view server, std::span<const std::string_view> settings) {
   TakeSalt(run);
   run.this_run = {address, account, server, SettingsDigest(run.salt, settings), WallClockSeconds()};
   // A new salt gives a digest that no state holds: that run sends.

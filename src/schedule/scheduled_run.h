@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "schedule/send_decision.h"
@@ -38,7 +38,7 @@ bool OpenScheduledRun(ScheduledRun& run);
 // as the run). The settings' values are remembered only by their digest
 // under the folder's own random salt.
 SendDecision DecideThisRun(ScheduledRun& run, std::string_view address, std::string_view account,
-                           std::string_view server, std::initializer_list<std::string_view> settings);
+                           std::string_view server, std::span<const std::string_view> settings);
 
 // The line of a run that sends nothing, after DecideThisRun said so.
 ShortText NothingSentText(const ScheduledRun& run);
@@ -53,4 +53,4 @@ bool KeepThisRun(ScheduledRun& run, Outcome outcome, std::int32_t code, StateFau
 bool KeepLearnedTime(ScheduledRun& run, StateFault& fault);
 
 // The digest of the settings' values under a salt, each value with its length.
-std::uint64_t SettingsDigest(const SipKey& key, std::initializer_list<std::string_view> settings);
+std::uint64_t SettingsDigest(const SipKey& key, std::span<const std::string_view> settings);

@@ -257,19 +257,19 @@ TEST(SendDecision, AClockBeforeTheBuildIsNoTime) {
 TEST(SettingsDigest, EveryByteOfThePasswordAndEveryBoundaryCounts) {
   const SipKey salt{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
   const std::string password = "s3cret-pw with \xff bytes";
-  const std::uint64_t digest = SettingsDigest(salt, {"demo", password, "0"});
+  const std::uint64_t digest = SettingsDigest(salt, {{"demo", password, "0"}});
   for (std::size_t at = 0; at < password.size(); ++at) {
     std::string other = password;
     other[at] = static_cast<char>(other[at] ^ 1);
-    EXPECT_NE(SettingsDigest(salt, {"demo", other, "0"}), digest) << "byte " << at;
+    EXPECT_NE(SettingsDigest(salt, {{"demo", other, "0"}}), digest) << "byte " << at;
   }
-  EXPECT_NE(SettingsDigest(salt, {"demos", password.substr(1), "0"}),
+  EXPECT_NE(SettingsDigest(salt, {{"demos", password.substr(1), "0"}}),
             digest);  // a byte moved across
-  EXPECT_NE(SettingsDigest(salt, {"demo", password, "1"}), digest);
+  EXPECT_NE(SettingsDigest(salt, {{"demo", password, "1"}}), digest);
   SipKey other_salt = salt;
   other_salt.bytes[0] = 0;
-  EXPECT_NE(SettingsDigest(other_salt, {"demo", password, "0"}), digest);
-  EXPECT_EQ(SettingsDigest(salt, {"demo", password, "0"}), digest);
+  EXPECT_NE(SettingsDigest(other_salt, {{"demo", password, "0"}}), digest);
+  EXPECT_EQ(SettingsDigest(salt, {{"demo", password, "0"}}), digest);
 }
 
 }  // namespace

@@ -298,3 +298,28 @@ TEST(SettingsKeys, TheNoteNamesEveryKeyOfTheTable) {
   }
   EXPECT_EQ(list, kSettingsKeyList);
 }
+
+namespace {
+
+std::vector<std::string> Digested(const Settings& settings) {
+  std::vector<std::string> values;
+  for (const std::string_view value : ValuesForTheDigest(settings).View()) values.emplace_back(value);
+  return values;
+}
+
+// The digest's list grows by versions: a state kept while only the first
+// version's keys existed holds as long as the later ones stay unset.
+TEST(SettingsDigestList, TakesALaterVersionOnlyWhenOneOfItsKeysIsSet) {
+  Settings settings;
+  settings.UserName = "demo";
+  settings.Password = "pw";
+  settings.HealthPing = "hc.example/abc";  // what is told after the run changes nothing sent
+  EXPECT_EQ(Digested(settings), (std::vector<std::string>{"demo", "pw", "0"}));
+  settings.AddressEcho = "checkip.example";
+  EXPECT_EQ(Digested(settings), (std::vector<std::string>{"demo", "pw", "0", "", "checkip.example"}));
+  settings.AddressEcho = "";
+  settings.InterfaceName = "eth0";
+  EXPECT_EQ(Digested(settings), (std::vector<std::string>{"demo", "pw", "0", "eth0", ""}));
+}
+
+}  // namespace
