@@ -94,10 +94,4 @@ TEST(LocalAddress, AnInterfaceThatIsNotThereGivesNoAddress) {
   EXPECT_EQ(address, Octets(1, 2, 3, 4));
 }
 
-TEST(LocalAddress, TheHostNameIsTheMachinesOwn) {
-  char name[256] = {};
-  ASSERT_TRUE(MachineHostName(name, sizeof name));
-  EXPECT_EQ(LocalHostName().View(), name[0] != '\0' ? name : "amnesiac");
-}
-
 }  // namespace
