@@ -55,9 +55,17 @@ void ReportWhereAndWho(Ipv4Address address, const ShortText& address_text, const
   PrintReportLine({"Username  : ", settings.UserName.View()});
 }
 
+// What the reading of quorval.ini found to tell, told on standard error.
+void ReportUnreadable(int error) {
+  const SettingsName shown = NameOfSettings();
+  ReportUnreadableSettings(shown.before, shown.name, error);
+}
+constexpr SettingsNotes kToldSettingsNotes{ReportSettingsLine, ReportMoreSettingsLines, ReportUtf16Settings,
+                                           ReportUnreadable, ReportReadableSettings};
+
 // A scheduled run without an account would send an empty one at every run,
 // and a refusal would follow each: it says where the account was looked for.
-bool HasAccount(bool scheduled, SettingsFound found, const Settings& settings) {
+bool HasAccountOrSaysWhy(bool scheduled, SettingsFound found, const Settings& settings) {
   if (!scheduled || settings.UserName.Length() > 0) return true;
   const SettingsName shown = NameOfSettings();
   if (found.read) {
@@ -74,7 +82,7 @@ bool HasAccount(bool scheduled, SettingsFound found, const Settings& settings) {
 // Whether the run has an address to send; otherwise it says why not and
 // stops here. A scheduled run never sends what a machine without a network
 // reports: that would overwrite a good record until the next run.
-bool HasAddressToSend(bool scheduled, const RunAddress& found, const ShortText& address_text) {
+bool HasAddressToSendOrSaysWhy(bool scheduled, const RunAddress& found, const ShortText& address_text) {
   if (!found.found) {
     PrintFailureLine({"Nothing sent: ", found.why_not.View()});
     return false;
@@ -92,7 +100,7 @@ bool HasAddressToSend(bool scheduled, const RunAddress& found, const ShortText& 
 constexpr std::int32_t kFolderWaitMs = ConnectBoundMs + CaptureBounds{}.since_send_ms + 4000;
 static_assert(kFolderWaitMs == 40250, "the documented wait");
 
-bool HoldsTheFolder(ScheduledRun* scheduled) {
+bool HoldsTheFolderOrSaysWhy(ScheduledRun* scheduled) {
   if (scheduled == nullptr || LockStateFolder(scheduled->folder, kFolderWaitMs)) return true;
   PrintFailureLine({"Nothing sent: another run holds the state folder ", scheduled->folder.name,
                     " and did not end within 40 s"});
@@ -122,7 +130,7 @@ struct RunTarget {
   const ShortText& address_text;
 };
 
-bool NothingToSend(ScheduledRun* scheduled, const Settings& settings, const RunTarget& target, bool& alone) {
+bool NothingToSendAndSaysSo(ScheduledRun* scheduled, const Settings& settings, const RunTarget& target, bool& alone) {
   if (scheduled == nullptr) return false;
   const SendDecision decision = DecideThisRun(*scheduled, target.address_text.View(), settings.UserName.View(),
                                               target.server_host.View(), ValuesForTheDigest(settings).View());
@@ -181,20 +189,20 @@ RequestEnd ContactAndReport(Exchange& exchange, Ipv4Address address, const Setti
 
 // The run itself, once the banner stands; `scheduled` is null at a console.
 RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, Exchange& exchange, const ShortText& server_host) {
-  const SettingsFound file = LoadSettings(settings);
+  const SettingsFound file = LoadSettings(settings, kToldSettingsNotes);
   StartNetwork(exchange.connection);
   // Without an account to send, a scheduled run asks no echo service either.
   const bool account = scheduled == nullptr || settings.UserName.Length() > 0;
   const RunAddress found = account ? FindRunAddress(exchange, settings, kVersion) : RunAddress{};
   const ShortText address_text = AddressToText(found.address);
   ReportWhereAndWho(found.address, address_text, settings);
-  if (!HasAccount(scheduled != nullptr, file, settings) ||
-      !HasAddressToSend(scheduled != nullptr, found, address_text) || !HoldsTheFolder(scheduled)) {
+  if (!HasAccountOrSaysWhy(scheduled != nullptr, file, settings) ||
+      !HasAddressToSendOrSaysWhy(scheduled != nullptr, found, address_text) || !HoldsTheFolderOrSaysWhy(scheduled)) {
     return {RunEnd::kCannotSend};
   }
   const RunTarget target{server_host, address_text};
   bool alone = false;
-  if (NothingToSend(scheduled, settings, target, alone)) return {HeldBack(*scheduled), alone};
+  if (NothingToSendAndSaysSo(scheduled, settings, target, alone)) return {HeldBack(*scheduled), alone};
   const RequestEnd end = ContactAndReport(exchange, found.address, settings, target);
   StateFault fault;
   if (scheduled != nullptr && !KeepThisRun(*scheduled, end.outcome, end.code, fault)) {
@@ -205,7 +213,7 @@ RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, Exchange& exch
 
 // The health check hears of every run that has an account to speak of; its
 // own failure changes nothing of the run but a note.
-void TellHealthCheck(Exchange& exchange, RunEnd end, const Settings& settings) {
+void TellHealthCheckAndNoteFailure(Exchange& exchange, RunEnd end, const Settings& settings) {
   const ShortText& ping = settings.HealthPing;
   if (ping.Length() == 0 || settings.UserName.Length() == 0) return;
   const EchoSource target = PingTarget(ping, RunWentWell(end));
@@ -245,6 +253,6 @@ int UpdateRun() {
   const RunOutcome outcome =
       SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr, settings, exchange, server_host);
   if (!outcome.alone) PrintReportLine({"Done."});
-  TellHealthCheck(exchange, outcome.end, settings);
+  TellHealthCheckAndNoteFailure(exchange, outcome.end, settings);
   return ExitStatusOf(outcome.end, ExitStatusPerOutcome());
 }

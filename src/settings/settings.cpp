@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-#include "report/error_notes.h"
 #include "report/fault.h"
 #include "settings/settings_file.h"
 #include "system/process.h"
@@ -184,20 +183,16 @@ SettingsName NameOfSettings() {
   return {"quorval.ini in ", WorkingFolder()};
 }
 
-SettingsFound LoadSettings(Settings& settings) {
+SettingsFound LoadSettings(Settings& settings, const SettingsNotes& notes) {
   SettingsFileHandle file = 0;
   SettingsFound found;
   if (!OpenSettingsFile("quorval.ini", file, found.error)) {
-    if (found.error != 0) {
-      const SettingsName shown = NameOfSettings();
-      ReportUnreadableSettings(shown.before, shown.name, found.error);
-    }
+    if (found.error != 0 && notes.unreadable != nullptr) notes.unreadable(found.error);
     return found;
   }
   unsigned mode = 0;
-  if (OthersCanReadSettingsFile(file, mode)) ReportReadableSettings(mode);
-  ApplySettings(SettingsSource{ReadFromFile, &file},
-                {ReportSettingsLine, ReportMoreSettingsLines, ReportUtf16Settings}, settings);
+  if (OthersCanReadSettingsFile(file, mode) && notes.readable != nullptr) notes.readable(mode);
+  ApplySettings(SettingsSource{ReadFromFile, &file}, notes, settings);
   CloseSettingsFile(file);
   found.read = true;
   return found;

@@ -89,28 +89,32 @@ struct SettingsFound {
   int error = 0;      // when it was not read: the system's reason, 0 for no file at all
 };
 
+// Where the reading tells of the lines that set nothing (not empty, and no
+// comment): a line's number and, when it has a colon, its key, never what
+// follows the colon; once, that more lines set nothing than are told one by
+// one; and of a UTF-16 file, which it does not read. LoadSettings tells, too,
+// of a file that is there but cannot be opened (the system's reason) and of
+// one that others than its owner can read (its mode), before its lines. The
+// run tells them all on standard error; the reading itself prints nothing.
+struct SettingsNotes {
+  void (*line)(std::int32_t number, const ShortText& key, bool has_colon);
+  void (*more_lines)();
+  void (*utf16)();
+  void (*unreadable)(int error) = nullptr;
+  void (*readable)(unsigned mode) = nullptr;
+};
+
 // Fills the settings from the file as far as it sets them; a missing file
-// changes nothing and reports nothing. A file that is there but cannot be
-// opened changes nothing either, and is named on standard error with the
-// system's reason, as is a file that others than its owner can read.
-SettingsFound LoadSettings(Settings& settings);
+// changes nothing and is no note. A file that is there but cannot be opened
+// changes nothing either, and is a note, as is a file that others than its
+// owner can read.
+SettingsFound LoadSettings(Settings& settings, const SettingsNotes& notes);
 
 // Where the settings' bytes come from: returns bytes read, 0 at the end,
 // -1 with `error` set on failure.
 struct SettingsSource {
   int (*read)(void* context, unsigned char* buffer, int size, int& error);
   void* context;
-};
-
-// Where the reading tells of the lines that set nothing (not empty, and no
-// comment): a line's number and, when it has a colon, its key, never what
-// follows the colon; once, that more lines set nothing than are told one by
-// one; and of a UTF-16 file, which it does not read. LoadSettings tells them
-// on standard error.
-struct SettingsNotes {
-  void (*line)(std::int32_t number, const ShortText& key, bool has_colon);
-  void (*more_lines)();
-  void (*utf16)();
 };
 
 // Reads and applies every line of the source. A UTF-8 byte order mark at its

@@ -50,7 +50,9 @@ void NameLine(std::int32_t number, const ShortText& key, bool has_colon) {
 }
 void MoreLines() { named.emplace_back("more"); }
 void Utf16() { named.emplace_back("utf16"); }
-const SettingsNotes kRecord{NameLine, MoreLines, Utf16};
+void Unreadable(int error) { named.push_back("unreadable " + std::to_string(error)); }
+void Readable(unsigned mode) { named.push_back("readable " + std::to_string(mode)); }
+const SettingsNotes kRecord{NameLine, MoreLines, Utf16, Unreadable, Readable};
 
 struct ExpectedSettings {
   std::string user_name;
@@ -238,21 +240,31 @@ class SettingsFileTest : public SettingsTest {
   std::filesystem::path directory_;
 };
 
-TEST_F(SettingsFileTest, ReadsTheFileInTheCurrentDirectory) {
-  Write("username: demo\r\npassword: pw\r\nuseip#: 2\r\n");
-  LoadSettings(settings_);
+// The notes come through the run's own functions: the reading prints nothing.
+TEST_F(SettingsFileTest, ReadsTheFileInTheCurrentDirectoryAndTellsItsNotesInOrder) {
+  Write("username: demo\r\npassword: pw\r\nuseip#: 2\r\nstray\r\n");
+  named.clear();
+  LoadSettings(settings_, kRecord);
   EXPECT_EQ(settings_.UserName.View(), "demo");
   EXPECT_EQ(settings_.Password.View(), "pw");
   EXPECT_EQ(settings_.AddressIndex.View(), "2");
+  std::filesystem::permissions("quorval.ini", std::filesystem::perms(0644));
+  Settings again;
+  LoadSettings(again, kRecord);
+  // The first reading's file may have been made readable by the umask.
+  EXPECT_EQ(named.back(), "4");
+  EXPECT_EQ(named[named.size() - 2], "readable " + std::to_string(0644));
 }
 
-TEST_F(SettingsFileTest, AMissingFileOrADirectoryChangesNothing) {
-  LoadSettings(settings_);
+TEST_F(SettingsFileTest, AMissingFileOrADirectoryChangesNothingAndIsNoNote) {
+  named.clear();
+  LoadSettings(settings_, kRecord);
   EXPECT_EQ(settings_.AddressIndex.View(), "0");
   std::filesystem::create_directory("quorval.ini");
-  LoadSettings(settings_);
+  LoadSettings(settings_, kRecord);
   EXPECT_EQ(settings_.UserName.View(), "");
   EXPECT_EQ(settings_.AddressIndex.View(), "0");
+  EXPECT_EQ(named, std::vector<std::string>{});
 }
 
 TEST_F(SettingsFileTest, ALargeFileIsReadThroughTheBuffer) {
@@ -260,7 +272,7 @@ TEST_F(SettingsFileTest, ALargeFileIsReadThroughTheBuffer) {
   for (int i = 0; i < 100000; ++i) bytes += "comment line " + std::to_string(i) + "\r\n";
   bytes += "username: last\r\n";
   Write(bytes);
-  LoadSettings(settings_);
+  LoadSettings(settings_, kRecord);
   EXPECT_EQ(settings_.UserName.View(), "last");
 }
 
