@@ -2,6 +2,7 @@
 # names end in -posix or -win32. A file lists in the room it stands in.
 set(QUORVAL_SHARED_SOURCES
   src/system/run_clock.cpp
+  src/text/host_path.cpp
   src/text/percent_encoding.cpp
   src/text/short_text.cpp
   src/text/siphash.cpp
@@ -48,6 +49,7 @@ set(QUORVAL_PLATFORM_SOURCES
 
 set(QUORVAL_UNIT_TESTS
   src/system/clock_test.cpp
+  src/text/host_path_test.cpp
   src/text/percent_encoding_test.cpp
   src/text/short_text_test.cpp
   src/text/siphash_test.cpp

@@ -28,7 +28,7 @@ std::string WithoutLeadingZeros(std::string_view answer) {
 }
 
 void CheckRequest(std::string_view setting) {
-  const EchoRequest request = BuildEchoRequest(ParseEchoSource(ShortText(setting)), "0.01");
+  const EchoRequest request = BuildEchoRequest(ParseHostPath(ShortText(setting)), "0.01");
   const std::string_view bytes = request.View();
   FUZZ_CHECK(request.length <= EchoRequest::kCapacity);
   FUZZ_CHECK(bytes.substr(0, 5) == "GET /");

@@ -65,5 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(value.View() == (untouched.*known.field).View() || IsRunOf(value, file));
   }
   FUZZ_CHECK(source.at <= source.size);
+  // The services' settings read as a host that ends before the path, and a
+  // path that begins with its slash.
+  InterpretSettings(settings);
+  for (const HostPath& service : {settings.EchoService, settings.HealthCheck}) {
+    FUZZ_CHECK(service.path.Length() >= 1 && service.path.At(1) == '/');
+    FUZZ_CHECK(service.host.View().find_first_of("/?#") == std::string_view::npos);
+  }
   return 0;
 }

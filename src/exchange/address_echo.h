@@ -11,20 +11,9 @@
 #include "exchange/exchange.h"
 #include "net/ipv4_address.h"
 #include "net/socket_layer.h"
+#include "text/host_path.h"
 #include "text/short_text.h"
 
-// The setting "HOST[/PATH]": the host, and the path with its leading slash
-// ("/" when none is given). It is read as people paste it: blanks around it,
-// "http://" in front and ":80" after the host passed over, a query or a
-// fragment without a path ("host?format=text"). The program asks over plain
-// HTTP on port 80 alone: a setting that names https or another port is
-// marked, and never asked.
-struct EchoSource {
-  ShortText host;
-  ShortText path;
-  bool not_plain_http = false;
-};
-EchoSource ParseEchoSource(const ShortText& setting);
 
 // "GET /PATH HTTP/1.0", then the Host and User-Agent lines and the empty
 // line. Bytes of the path that would break the request line (controls,
@@ -36,7 +25,7 @@ struct EchoRequest {
 
   std::string_view View() const { return {bytes, static_cast<std::size_t>(length)}; }
 };
-EchoRequest BuildEchoRequest(const EchoSource& source, std::string_view version);
+EchoRequest BuildEchoRequest(const HostPath& source, std::string_view version);
 
 enum class EchoOutcome : std::uint8_t {
   kAddress,       // the answer gave an address
@@ -75,11 +64,11 @@ std::int32_t AnswerStatus(Exchange& exchange);
 // request, captures at most kReplyCapacity bytes within the bounds and closes
 // the connection. False when no connection stood (the reason is in
 // ConnectError).
-bool GetOverHttp(Exchange& exchange, const EchoSource& source, std::string_view version,
+bool GetOverHttp(Exchange& exchange, const HostPath& source, std::string_view version,
                  const ConnectOptions& options, const CaptureBounds& bounds);
 
 // The whole exchange: connects to the host on the options' port, sends the
 // request, captures at most 5120 bytes of the answer within the bounds, reads
 // it and closes the connection.
-EchoAnswer AskAddressEcho(Exchange& exchange, const EchoSource& source, std::string_view version,
+EchoAnswer AskAddressEcho(Exchange& exchange, const HostPath& source, std::string_view version,
                           const ConnectOptions& options = {}, const CaptureBounds& bounds = {});

@@ -2,68 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/capture_for_test.h"
-
 #include <string>
 #include <thread>
 
+#include "exchange/capture_for_test.h"
 #include "net/local_address.h"
 #include "socket_test_peer.h"
 
 namespace {
 
-TEST(EchoSource, TheHostAndThePathWithItsSlash) {
-  struct Case {
-    const char* setting;
-    const char* host;
-    const char* path;
-  };
-  const Case cases[] = {
-      {"checkip.example.net", "checkip.example.net", "/"},
-      {"192.0.2.7/ip", "192.0.2.7", "/ip"},
-      {"echo.example/a/b?x=1", "echo.example", "/a/b?x=1"},
-      {"echo.example/", "echo.example", "/"},
-      {"/ip", "", "/ip"},  // no host: it resolves to nothing
-  };
-  for (const Case& c : cases) {
-    const EchoSource source = ParseEchoSource(c.setting);
-    EXPECT_EQ(source.host.View(), c.host) << c.setting;
-    EXPECT_EQ(source.path.View(), c.path) << c.setting;
-    EXPECT_FALSE(source.not_plain_http) << c.setting;
-  }
-}
-
-// The forms people paste from a browser's address bar or a service's page.
-TEST(EchoSource, PastedFormsAreReadAsTheirHostAndPath) {
-  struct Case {
-    const char* setting;
-    const char* host;
-    const char* path;
-    bool not_plain_http;
-  };
-  const Case cases[] = {
-      {"http://checkip.example", "checkip.example", "/", false},
-      {"HTTP://checkip.example/ip", "checkip.example", "/ip", false},
-      {"checkip.example:80", "checkip.example", "/", false},
-      {"checkip.example:80/ip", "checkip.example", "/ip", false},
-      {"checkip.example?format=json", "checkip.example", "/?format=json", false},
-      {"checkip.example/ip#top", "checkip.example", "/ip", false},
-      {"  checkip.example/ip \t", "checkip.example", "/ip", false},
-      {"https://checkip.example/ip", "checkip.example", "/ip", true},
-      {"checkip.example:8080/ip", "checkip.example:8080", "/ip", true},
-      {"checkip.example:443", "checkip.example:443", "/", true},
-      {"checkip.example:", "checkip.example:", "/", true},
-  };
-  for (const Case& c : cases) {
-    const EchoSource source = ParseEchoSource(c.setting);
-    EXPECT_EQ(source.host.View(), c.host) << c.setting;
-    EXPECT_EQ(source.path.View(), c.path) << c.setting;
-    EXPECT_EQ(source.not_plain_http, c.not_plain_http) << c.setting;
-  }
-}
-
 TEST(EchoRequest, NamesTheHostAndTheProgramAndNothingElse) {
-  EXPECT_EQ(BuildEchoRequest(ParseEchoSource("echo.example/ip"), "0.01").View(),
+  EXPECT_EQ(BuildEchoRequest(ParseHostPath("echo.example/ip"), "0.01").View(),
             "GET /ip HTTP/1.0\r\nHost: echo.example\r\nUser-Agent: quorval/0.01\r\n\r\n");
   // A byte that would end the request line or split it goes as %XX.
   EXPECT_EQ(BuildEchoRequest({"e x", std::string("/a b\x7F\xFE\t%", 8)}, "0.01").View(),
@@ -145,7 +94,7 @@ class EchoExchange : public testing::Test {
       if (close_after) ClosePeer(peer);
     });
     const EchoAnswer got =
-        AskAddressEcho(exchange_, ParseEchoSource("127.0.0.1/ip"), "0.01", {listener_.Port()}, bounds);
+        AskAddressEcho(exchange_, ParseHostPath("127.0.0.1/ip"), "0.01", {listener_.Port()}, bounds);
     play.join();
     return got;
   }
@@ -175,7 +124,7 @@ TEST_F(EchoExchange, ASilentServiceIsNoAnswer) {
 
 TEST(EchoUnreachable, ARefusedConnectionLeavesItsReason) {
   Exchange exchange;
-  const EchoAnswer answer = AskAddressEcho(exchange, ParseEchoSource("127.0.0.1"), "0.01", {RefusingPort()});
+  const EchoAnswer answer = AskAddressEcho(exchange, ParseHostPath("127.0.0.1"), "0.01", {RefusingPort()});
   EXPECT_EQ(answer.outcome, EchoOutcome::kNoConnection);
   EXPECT_EQ(exchange.connection.ConnectError.View(), "Unable to connect (Connection refused)");
   EXPECT_EQ(exchange.connection.ClientSocket, kInvalidSocket);

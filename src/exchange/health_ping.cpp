@@ -1,7 +1,7 @@
 #include "exchange/health_ping.h"
 
-EchoSource PingTarget(const ShortText& setting, bool went_well) {
-  EchoSource target = ParseEchoSource(setting);
+HostPath PingTarget(const HostPath& check, bool went_well) {
+  HostPath target = check;
   if (went_well) return target;
   // "/fail" after the check's id, whether the setting ends in a slash or not.
   if (target.path.Length() > 0 && target.path.View().back() == '/')
@@ -19,7 +19,7 @@ PingAnswer ReadPingAnswer(Exchange& exchange) {
   return answer;
 }
 
-PingAnswer SendHealthPing(Exchange& exchange, const EchoSource& target, std::string_view version,
+PingAnswer SendHealthPing(Exchange& exchange, const HostPath& target, std::string_view version,
                           const ConnectOptions& options, const CaptureBounds& bounds) {
   if (target.not_plain_http) return {PingOutcome::kNotPlainHttp, 0};
   if (!GetOverHttp(exchange, target, version, options, bounds)) return {PingOutcome::kNoConnection, 0};

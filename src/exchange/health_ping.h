@@ -14,9 +14,8 @@
 constexpr ConnectOptions kPingConnect{ServerPort, 5000};
 constexpr CaptureBounds kPingCapture{10000, 1000};
 
-// The check's setting, "HOST[/PATH]" read as the echo's is, and the GET for
-// this run's outcome.
-EchoSource PingTarget(const ShortText& setting, bool went_well);
+// The GET of the check's setting for this run's outcome.
+HostPath PingTarget(const HostPath& check, bool went_well);
 
 enum class PingOutcome : std::uint8_t {
   kHeard,         // a 2xx answer
@@ -34,6 +33,6 @@ struct PingAnswer {
 // What the captured answer says.
 PingAnswer ReadPingAnswer(Exchange& exchange);
 
-PingAnswer SendHealthPing(Exchange& exchange, const EchoSource& target, std::string_view version,
+PingAnswer SendHealthPing(Exchange& exchange, const HostPath& target, std::string_view version,
                           const ConnectOptions& options = kPingConnect,
                           const CaptureBounds& bounds = kPingCapture);

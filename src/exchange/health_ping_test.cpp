@@ -18,9 +18,9 @@ TEST(HealthPing, APathForARunThatWentWellAndOneForARunThatDidNot) {
       {"hc.example", "/", "/fail"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PingTarget(c.setting, true).path.View(), c.well) << c.setting;
-    EXPECT_EQ(PingTarget(c.setting, false).path.View(), c.failed) << c.setting;
-    EXPECT_EQ(PingTarget(c.setting, false).host.View(), "hc.example") << c.setting;
+    EXPECT_EQ(PingTarget(ParseHostPath(c.setting), true).path.View(), c.well) << c.setting;
+    EXPECT_EQ(PingTarget(ParseHostPath(c.setting), false).path.View(), c.failed) << c.setting;
+    EXPECT_EQ(PingTarget(ParseHostPath(c.setting), false).host.View(), "hc.example") << c.setting;
   }
 }
 

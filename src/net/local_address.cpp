@@ -20,17 +20,16 @@ ShortText LocalHostName() {
   return name.Length() == 0 ? ShortText("amnesiac") : name;
 }
 
-Ipv4Address SelectAddress(const AddressList& list, const ShortText& index_text) {
-  std::int32_t index = TextToInt(index_text);
+Ipv4Address SelectAddress(const AddressList& list, std::int32_t index) {
   if (index > kHighestIndex) index = kHighestIndex;
   if (index < 0 || index >= list.count) return kNoLocalAddress;
   return list.address[index];
 }
 
-Ipv4Address LocalAddress(const ShortText& index_text) {
+Ipv4Address LocalAddress(std::int32_t index) {
   AddressList list;
   if (!MachineAddressList(LocalHostName(), list)) return kNoLocalAddress;
-  return SelectAddress(list, index_text);
+  return SelectAddress(list, index);
 }
 
 namespace {

@@ -22,23 +22,21 @@ AddressList ListOf(int count) {
 }
 
 struct IndexCase {
-  const char* index;
+  std::int32_t index;
   int list_size;
   const char* expected;
 };
 
 TEST(LocalAddress, TheIndexSelectsFromTheList) {
   const IndexCase cases[] = {
-      {"0", 3, "10.0.0.0"},       {"2", 3, "10.0.0.2"},
-      {"1", 1, "0.0.0.0"},        // past the end of a one-address list
-      {"-1", 3, "0.0.0.0"},       // below 0
-      {"two", 3, "10.0.0.0"},     // no number: the first
-      {"", 3, "10.0.0.0"},
-      {"1000", 3, "0.0.0.0"},     // taken as 250
-      {"1000", 251, "10.0.0.250"},
-      {"250", 251, "10.0.0.250"},
-      {"$2", 3, "10.0.0.2"},
-      {"0", 0, "0.0.0.0"},        // no address at all
+      {0, 3, "10.0.0.0"},       {2, 3, "10.0.0.2"},
+      {1, 1, "0.0.0.0"},        // past the end of a one-address list
+      {-1, 3, "0.0.0.0"},       // below 0
+      {1000, 3, "0.0.0.0"},     // taken as 250
+      {1000, 251, "10.0.0.250"},
+      {250, 251, "10.0.0.250"},
+      {249, 250, "10.0.0.249"},
+      {0, 0, "0.0.0.0"},        // no address at all
   };
   for (const IndexCase& c : cases) {
     EXPECT_EQ(AddressToText(SelectAddress(ListOf(c.list_size), c.index)).View(), c.expected)

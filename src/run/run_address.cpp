@@ -32,8 +32,7 @@ ShortText EchoFailure(const EchoAnswer& answer, const ShortText& connect_error) 
                   AddressToText(answer.address));
 }
 
-RunAddress FromEcho(Exchange& exchange, const ShortText& echo, std::string_view version) {
-  const EchoSource source = ParseEchoSource(echo);
+RunAddress FromEcho(Exchange& exchange, const ShortText& echo, const HostPath& source, std::string_view version) {
   if (source.not_plain_http) return NotFound(JoinText("checkip", kPlainHttpOnly, echo, " cannot be used"));
   const EchoAnswer answer = AskAddressEcho(exchange, source, version);
   if (answer.outcome == EchoOutcome::kAddress && IsPublicAddress(answer.address)) {
@@ -75,7 +74,7 @@ RunAddress FromInterface(const ShortText& interface_name) {
 }  // namespace
 
 RunAddress FindRunAddress(Exchange& exchange, const Settings& settings, std::string_view version) {
-  if (settings.AddressEcho.Length() > 0) return FromEcho(exchange, settings.AddressEcho, version);
+  if (settings.AddressEcho.Length() > 0) return FromEcho(exchange, settings.AddressEcho, settings.EchoService, version);
   if (settings.InterfaceName.Length() > 0) return FromInterface(settings.InterfaceName);
-  return Found(LocalAddress(settings.AddressIndex));
+  return Found(LocalAddress(settings.AddressPosition));
 }

@@ -216,7 +216,7 @@ RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, Exchange& exch
 void TellHealthCheckAndNoteFailure(Exchange& exchange, RunEnd end, const Settings& settings) {
   const ShortText& ping = settings.HealthPing;
   if (ping.Length() == 0 || settings.UserName.Length() == 0) return;
-  const EchoSource target = PingTarget(ping, RunWentWell(end));
+  const HostPath target = PingTarget(settings.HealthCheck, RunWentWell(end));
   const PingAnswer answer = SendHealthPing(exchange, target, kVersion);
   switch (answer.outcome) {
     case PingOutcome::kHeard:

@@ -9,6 +9,7 @@
 #include "settings/settings_file.h"
 #include "system/process.h"
 #include "text/line_end.h"
+#include "text/text_number.h"
 
 namespace {
 
@@ -183,7 +184,9 @@ SettingsName NameOfSettings() {
   return {"quorval.ini in ", WorkingFolder()};
 }
 
-SettingsFound LoadSettings(Settings& settings, const SettingsNotes& notes) {
+namespace {
+
+SettingsFound ReadSettingsFile(Settings& settings, const SettingsNotes& notes) {
   SettingsFileHandle file = 0;
   SettingsFound found;
   if (!OpenSettingsFile("quorval.ini", file, found.error)) {
@@ -196,6 +199,20 @@ SettingsFound LoadSettings(Settings& settings, const SettingsNotes& notes) {
   CloseSettingsFile(file);
   found.read = true;
   return found;
+}
+
+}  // namespace
+
+SettingsFound LoadSettings(Settings& settings, const SettingsNotes& notes) {
+  const SettingsFound found = ReadSettingsFile(settings, notes);
+  InterpretSettings(settings);
+  return found;
+}
+
+void InterpretSettings(Settings& settings) {
+  settings.AddressPosition = TextToInt(settings.AddressIndex);
+  settings.EchoService = ParseHostPath(settings.AddressEcho);
+  settings.HealthCheck = ParseHostPath(settings.HealthPing);
 }
 
 DigestedValues ValuesForTheDigest(const Settings& settings) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "text/host_path.h"
 #include "text/short_text.h"
 
 // What quorval.ini sets, one value for the run: LoadSettings fills it once,
@@ -25,7 +26,19 @@ struct Settings {
   // A health check's address, "HOST[/PATH]" ("ping"): told after every run
   // whether it went well. Empty when the file does not name one.
   ShortText HealthPing;
+
+  // What the texts are read as, once the file has been read
+  // (InterpretSettings): the index as a number, by TextToInt's rules, and
+  // the echo service and the health check as host and path. The texts stay
+  // as the file gave them, for the state's digest and the run's messages.
+  std::int32_t AddressPosition = 0;
+  HostPath EchoService;
+  HostPath HealthCheck;
 };
+
+// Reads the texts as what they are; LoadSettings does it once, whether the
+// file was there or not.
+void InterpretSettings(Settings& settings);
 
 // The keys of quorval.ini, each with the field it sets: the one list, which
 // the reader, the suites and the fuzz target take. The keys the program

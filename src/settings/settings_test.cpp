@@ -335,3 +335,41 @@ TEST(SettingsDigestList, TakesALaterVersionOnlyWhenOneOfItsKeysIsSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts are read once, as the rest of the run takes them.
+TEST(InterpretSettings, TheIndexAsANumberAndTheServicesAsHostAndPath) {
+  struct Case {
+    const char* index;
+    std::int32_t position;
+  };
+  const Case cases[] = {{"0", 0}, {"2", 2}, {"two", 0}, {"", 0}, {"$2", 2}, {" 3", 3}, {"3 ", 0}, {"-1", -1}};
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.AddressIndex = c.index;
+    InterpretSettings(settings);
+    EXPECT_EQ(settings.AddressPosition, c.position) << c.index;
+  }
+  Settings settings;
+  settings.AddressEcho = "http://checkip.example/ip";
+  settings.HealthPing = "https://hc.example/7f3a";
+  InterpretSettings(settings);
+  EXPECT_EQ(settings.EchoService.host.View(), "checkip.example");
+  EXPECT_EQ(settings.EchoService.path.View(), "/ip");
+  EXPECT_FALSE(settings.EchoService.not_plain_http);
+  EXPECT_EQ(settings.HealthCheck.host.View(), "hc.example");
+  EXPECT_TRUE(settings.HealthCheck.not_plain_http);
+}
+
+// Whether the file is there or not, the texts are read: the default index too.
+TEST_F(SettingsFileTest, LoadSettingsInterpretsTheTextsWithoutAFile) {
+  settings_.AddressPosition = 9;
+  LoadSettings(settings_, kRecord);
+  EXPECT_EQ(settings_.AddressPosition, 0);
+  Write("useip#: $3\n");
+  LoadSettings(settings_, kRecord);
+  EXPECT_EQ(settings_.AddressPosition, 3);
+}
+
+}  // namespace
