@@ -27,6 +27,7 @@ set(QUORVAL_SHARED_SOURCES
   src/settings/command_line_text.cpp
   src/settings/server_host.cpp
   src/settings/settings.cpp
+  src/settings/settings_digest.cpp
   src/run/run_address.cpp
   src/run/options.cpp
   src/run/run_end.cpp

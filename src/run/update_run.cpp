@@ -7,6 +7,7 @@
 #include "run/run_address.h"
 #include "settings/server_host.h"
 #include "settings/settings.h"
+#include "settings/settings_digest.h"
 #include "exchange/exchange.h"
 #include "exchange/reply_reader.h"
 #include "exchange/reply_result.h"

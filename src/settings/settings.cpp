@@ -214,15 +214,3 @@ void InterpretSettings(Settings& settings) {
   settings.EchoService = ParseHostPath(settings.AddressEcho);
   settings.HealthCheck = ParseHostPath(settings.HealthPing);
 }
-
-DigestedValues ValuesForTheDigest(const Settings& settings) {
-  std::uint8_t version = 1;
-  for (const DigestedSetting& digested : kDigestedSettings) {
-    if ((settings.*digested.field).Length() > 0 && digested.version > version) version = digested.version;
-  }
-  DigestedValues taken;
-  for (const DigestedSetting& digested : kDigestedSettings) {
-    if (digested.version <= version) taken.values[taken.count++] = (settings.*digested.field).View();
-  }
-  return taken;
-}

@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include "settings/settings_digest.h"
 #include "settings/settings_file.h"
 #include "report/error_notes.h"
 
