@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "text/line_split.h"
 #include "text/text_number.h"
 
 void TakeCapture(Exchange& exchange, std::int32_t count) {
@@ -12,24 +13,30 @@ void TakeCapture(Exchange& exchange, std::int32_t count) {
   exchange.PendingLine = ShortText();
 }
 
-// The settings file shares only the line end rule with this reader: the reply
-// is a capture in memory whose look-ahead byte is always there, and its lines
-// build on PendingLine, which the title scan leaves between them.
-ShortText ReadReplyLine(Exchange& exchange, LineEnds ends) {
-  ShortText& pending = exchange.PendingLine;
-  while (exchange.ReplyPos < exchange.ReplyLen) {
-    const unsigned char byte = exchange.ReplyBuffer[exchange.ReplyPos];
-    if (EndsLine(byte, ends)) {
-      const ShortText line = pending;
-      pending = ShortText();
-      // The look-ahead may be the zero byte behind the capture, which is always there.
-      exchange.ReplyPos += byte == kCr && BelongsToLineEnd(exchange.ReplyBuffer[exchange.ReplyPos + 1]) ? 2 : 1;
-      return line;
-    }
-    if (pending.length < ShortText::kCapacity) pending.bytes[pending.length++] = byte;
-    ++exchange.ReplyPos;
+namespace {
+
+// The capture's unread bytes, as the line splitter takes them.
+struct CaptureBytes {
+  Exchange& exchange;
+
+  bool Peek(unsigned char& byte) const {
+    if (exchange.ReplyPos >= exchange.ReplyLen) return false;
+    byte = exchange.ReplyBuffer[exchange.ReplyPos];
+    return true;
   }
-  return {};
+  void Skip() const { ++exchange.ReplyPos; }
+};
+
+}  // namespace
+
+// A reply's lines build on PendingLine, which the title scan leaves between
+// them; what follows the last line end stays there and makes no line.
+ShortText ReadReplyLine(Exchange& exchange, LineEnds ends) {
+  CaptureBytes bytes{exchange};
+  if (!TakeLine(bytes, ends, exchange.PendingLine)) return {};
+  const ShortText line = exchange.PendingLine;
+  exchange.PendingLine = ShortText();
+  return line;
 }
 
 std::int32_t ReadStatusCode(Exchange& exchange, LineEnds ends) {

@@ -8,7 +8,7 @@
 #include "report/fault.h"
 #include "settings/settings_file.h"
 #include "system/process.h"
-#include "text/line_end.h"
+#include "text/line_split.h"
 #include "text/text_number.h"
 
 namespace {
@@ -61,32 +61,6 @@ class SettingsBytes {
   bool ended_ = false;
 };
 
-ShortText ReadLine(SettingsBytes& bytes) {
-  ShortText line;
-  unsigned char byte = 0;
-  while (line.length < ShortText::kCapacity && bytes.Peek(byte) && !EndsLine(byte, LineEnds::kAtCrOrLf) &&
-         byte != kEndOfFile) {
-    line.bytes[line.length++] = byte;
-    bytes.Skip();
-  }
-  return line;
-}
-
-// Skips the rest of a long line and its line end: an LF alone, or a CR and
-// one LF right after it. A byte 26 is left for the end test. Here every byte,
-// the one after a CR included, comes through a file read that may end or
-// fail, and byte 26 ends the text.
-void SkipLineEnd(SettingsBytes& bytes) {
-  unsigned char byte = 0;
-  while (bytes.Peek(byte) && byte != kEndOfFile) {
-    bytes.Skip();
-    if (byte == kLf) return;
-    if (byte == kCr) {
-      if (bytes.Peek(byte) && BelongsToLineEnd(byte)) bytes.Skip();
-      return;
-    }
-  }
-}
 
 // Whether the source begins with these bytes.
 bool BeginsWith(SettingsBytes& bytes, std::string_view mark) {
@@ -171,8 +145,10 @@ void ApplySettings(const SettingsSource& source, const SettingsNotes& notes, Set
       return;
     }
     if (next == kEndOfFile) return;
-    const ShortText line = ReadLine(bytes);
-    SkipLineEnd(bytes);
+    // Every byte, the one after a CR included, comes through a file read that
+    // may end or fail; a byte 26 is left for the end test.
+    ShortText line;
+    TakeLine(bytes, LineEnds::kAtCrOrLf, line, kEndOfFile);
     if (bytes.Failed()) return;  // a line whose reading failed is not used
     NameLine(number, ApplySettingsLine(line, settings), line, named, notes);
   }
