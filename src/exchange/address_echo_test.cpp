@@ -70,10 +70,8 @@ TEST(EchoAnswerReading, OnlyA200WithADottedQuadInItsBodyGivesAnAddress) {
       {"no status line", "203.0.113.7\r\n", O::kHttpError, 0, ""},
       {"nothing at all", "", O::kNoAnswer, 0, ""},
   };
-  Exchange exchange;
   for (const AnswerCase& c : cases) {
-    LoadCapture(exchange, c.answer);
-    const EchoAnswer answer = ReadEchoAnswer(exchange);
+    const EchoAnswer answer = ReadAsCapture(c.answer, ReadEchoAnswer);
     EXPECT_EQ(answer.outcome, c.outcome) << c.what;
     EXPECT_EQ(answer.status, c.status) << c.what;
     if (c.outcome == O::kAddress) {

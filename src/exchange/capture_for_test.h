@@ -13,3 +13,11 @@ inline void LoadCapture(Exchange& exchange, std::string_view bytes) {
   std::memcpy(exchange.ReplyBuffer, bytes.data(), count);
   TakeCapture(exchange, static_cast<std::int32_t>(count));
 }
+
+// What a reader of answers makes of these bytes as the capture.
+template <typename Reader>
+auto ReadAsCapture(std::string_view bytes, Reader reader) {
+  Exchange exchange;
+  LoadCapture(exchange, bytes);
+  return reader(exchange);
+}

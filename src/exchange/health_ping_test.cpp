@@ -38,10 +38,8 @@ TEST(HealthPing, OnlyA2xxAnswerCountsAsHeard) {
       {"garbage", PingOutcome::kHttpError, 0},
       {"", PingOutcome::kNoAnswer, 0},
   };
-  Exchange exchange;
   for (const Case& c : cases) {
-    LoadCapture(exchange, c.answer);
-    const PingAnswer answer = ReadPingAnswer(exchange);
+    const PingAnswer answer = ReadAsCapture(c.answer, ReadPingAnswer);
     EXPECT_EQ(answer.outcome, c.outcome) << c.answer;
     EXPECT_EQ(answer.status, c.status) << c.answer;
   }
