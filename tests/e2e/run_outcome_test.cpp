@@ -205,6 +205,12 @@ TEST_F(RunOutcome, TheHealthCheckHearsOfEveryRunAndOfNothingElse) {
       Options(false, true), true, request);
   EXPECT_EQ(request, PingRequest("/ping/7f3a/fail"));
   EXPECT_EQ(result.exit_code, 2);
+  // An update that could not connect: the check hears of it, and its own
+  // connect is not taken for the update's failed one.
+  result = RunWithPing(settings, {}, Options(false, true, "127.0.0.4"), false, request);
+  EXPECT_EQ(request, PingRequest("/ping/7f3a/fail"));
+  EXPECT_EQ(result.exit_code, 3) << result.out;
+  EXPECT_EQ(WithoutAddressNote(result.err), "") << "the check was heard";
   // A scheduled run with nothing to send went well too.
   RunWithPing(settings, {}, Options(true, true), true, request);
   result = RunWithPing(settings, {}, Options(true, true), false, request);
