@@ -318,7 +318,8 @@ namespace {
 
 std::vector<std::string> Digested(const Settings& settings) {
   std::vector<std::string> values;
-  for (const std::string_view value : ValuesForTheDigest(settings).View()) values.emplace_back(value);
+  const DigestedValues digested = ValuesForTheDigest(settings);  // the views' holder outlives the loop
+  for (const std::string_view value : digested.View()) values.emplace_back(value);
   return values;
 }
 
