@@ -1,6 +1,6 @@
 #include "schedule/scheduled_run.h"
 
-#include "system/run_clock.h"
+#include "schedule/wall_clock.h"
 #include "system/random_bytes.h"
 
 namespace {

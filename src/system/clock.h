@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The wall clock, in whole seconds since 1970-01-01 00:00:00 UTC, as the
-// system keeps it (the run reads it through WallClockSeconds, run_clock.h).
+// system keeps it (a scheduled run reads it through WallClockSeconds,
+// schedule/wall_clock.h).
 std::int64_t SystemWallClockSeconds();
 
 // A monotonic clock in microseconds from an arbitrary start, for the run's

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(Clock, TheWallClockIsTheTimeOfDay) {
-  EXPECT_NEAR(static_cast<double>(WallClockSeconds()), static_cast<double>(std::time(nullptr)),
+  EXPECT_NEAR(static_cast<double>(SystemWallClockSeconds()), static_cast<double>(std::time(nullptr)),
               2.0);
 }
 

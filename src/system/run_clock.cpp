@@ -1,17 +1,8 @@
 #include "system/run_clock.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "system/clock.h"
-
-std::int64_t WallClockSeconds() {
-  const char* set = std::getenv("QUORVAL_TEST_CLOCK");
-  if (set == nullptr || *set == '\0') return SystemWallClockSeconds();
-  std::int64_t seconds = 0;
-  for (; *set >= '0' && *set <= '9' && seconds < INT64_MAX / 10 - 9; ++set) seconds = seconds * 10 + (*set - '0');
-  return seconds;
-}
 
 std::int32_t MillisecondsUntil(std::int64_t end) { return MillisecondsBetween(MonotonicMicroseconds(), end); }
 
