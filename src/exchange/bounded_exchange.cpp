@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "exchange/reply_reader.h"
 #include "net/socket_layer.h"
 #include "system/clock.h"
 #include "system/run_clock.h"

@@ -1,17 +1,8 @@
 // Lines end as text/line_end.h says. Bytes after the last line end never make a line.
 #include "exchange/reply_reader.h"
 
-#include <cstring>
-
 #include "text/line_split.h"
 #include "text/text_number.h"
-
-void TakeCapture(Exchange& exchange, std::int32_t count) {
-  std::memset(exchange.ReplyBuffer + count, 0, sizeof exchange.ReplyBuffer - static_cast<std::size_t>(count));
-  exchange.ReplyPos = 0;
-  exchange.ReplyLen = ZeroTerminatedLength(exchange.ReplyBuffer);
-  exchange.PendingLine = ShortText();
-}
 
 namespace {
 
