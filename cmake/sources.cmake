@@ -15,9 +15,9 @@ set(QUORVAL_SHARED_SOURCES
   src/report/fault.cpp
   src/report/journal_stream.cpp
   src/report/report.cpp
-  src/exchange/exchange.cpp
   src/exchange/address_echo.cpp
   src/exchange/bounded_exchange.cpp
+  src/exchange/exchange.cpp
   src/exchange/health_ping.cpp
   src/exchange/reply_reader.cpp
   src/exchange/reply_result.cpp
