@@ -24,8 +24,8 @@ set(QUORVAL_SHARED_SOURCES
   src/exchange/update_request.cpp
   src/schedule/run_state.cpp
   src/schedule/scheduled_run.cpp
-  src/schedule/wall_clock.cpp
   src/schedule/send_decision.cpp
+  src/schedule/wall_clock.cpp
   src/settings/command_line_text.cpp
   src/settings/server_host.cpp
   src/settings/settings.cpp
