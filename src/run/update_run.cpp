@@ -121,9 +121,6 @@ RunEnd HeldBack(const ScheduledRun& scheduled) {
   return scheduled.state.outcome == Outcome::kRefused ? RunEnd::kRefused : RunEnd::kNotReached;
 }
 
-// A scheduled run sends only when something changed, a refresh is due or a
-// back-off has passed; otherwise it says why and stops here. A run held back
-// after a failure is a failure still, and is told as one.
 // What the run has come to know by the time it would send: the server it
 // would ask, and the address as the request and the state give it.
 struct RunTarget {
@@ -131,8 +128,12 @@ struct RunTarget {
   const ShortText& address_text;
 };
 
+// A scheduled run sends only when something changed, a refresh is due or a
+// back-off has passed; otherwise it says why and stops here. A run held back
+// after a failure is a failure still, and is told as one.
 bool NothingToSendAndSaysSo(ScheduledRun* scheduled, const Settings& settings, const RunTarget& target, bool& alone) {
   if (scheduled == nullptr) return false;
+  // The digest's values are views of the settings, held for the one call.
   const SendDecision decision = DecideThisRun(*scheduled, target.address_text.View(), settings.UserName.View(),
                                               target.server_host.View(), ValuesForTheDigest(settings).View());
   if (decision.send) {
