@@ -26,10 +26,11 @@ fail() {
   fi
   exit 1
 }
-# FILE MESSAGE: a failure whose detail is the file, kept among the check logs.
+# FILE MESSAGE: a failure whose detail is the file, kept among the check
+# logs; a file that cannot be copied there is named where it stands.
 fail_see() {
   kept="$(check_logs)/$me.$(basename "$1")"
-  cp "$1" "$kept" 2>/dev/null || true
+  cp "$1" "$kept" 2>/dev/null || kept="$1"
   shift
   fail "$* (the detail: $kept)"
 }
