@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/reply_reader.h"
+#include "text/byte_kinds.h"
 #include "text/byte_view.h"
 #include "text/percent_encoding.h"
 #include "text/text_number.h"
@@ -21,7 +22,6 @@ void AppendPath(EchoRequest& request, std::string_view path) {
   request.length += static_cast<int>(PercentEncode(path, PercentRule::kVisible, request.bytes + request.length));
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A run of digits and dots that is exactly a dotted quad of numbers 0 to 255.
 bool ReadQuad(std::string_view run, Ipv4Address& address) {

@@ -8,6 +8,7 @@
 #include "report/fault.h"
 #include "settings/settings_file.h"
 #include "system/process.h"
+#include "text/byte_kinds.h"
 #include "text/line_split.h"
 #include "text/text_number.h"
 
@@ -83,7 +84,6 @@ bool PassByteOrderMark(SettingsBytes& bytes, const SettingsNotes& notes) {
   return true;
 }
 
-bool IsBlank(unsigned char byte) { return byte == ' ' || byte == '\t'; }
 
 bool SetsNothingAndSaysSo(const ShortText& line) {
   for (const unsigned char byte : line.View()) {

@@ -1,12 +1,9 @@
 #include "text/host_path.h"
 
+#include "text/byte_kinds.h"
 #include "text/byte_view.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Whether the scheme stands at `at`, in any case.
 bool HasScheme(std::string_view text, std::size_t at, std::string_view scheme) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "text/byte_kinds.h"
 #include "text/byte_view.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool ReadDecimal(std::string_view text, std::size_t& at, std::uint32_t& value) {
 
 DecimalDigits ReadDecimalDigits(std::string_view text, std::uint64_t most) {
   DecimalDigits digits;
-  for (; digits.count < text.size() && text[digits.count] >= '0' && text[digits.count] <= '9'; ++digits.count) {
+  for (; digits.count < text.size() && IsDigit(static_cast<unsigned char>(text[digits.count])); ++digits.count) {
     const auto digit = static_cast<std::uint64_t>(text[digits.count] - '0');
     if (digits.value > (most - digit) / 10) {
       digits.fits = false;
