@@ -15,7 +15,11 @@ if(QUORVAL_STATIC_PIE)
 endif()
 install(FILES packaging/quorval.ini.example README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-install(FILES packaging/quorval.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual page names the release and its month, from debian/changelog.
+execute_process(COMMAND env LC_ALL=C date -u -d @${QUORVAL_BUILD_TIME} "+%B %Y" OUTPUT_VARIABLE QUORVAL_MONTH
+                OUTPUT_STRIP_TRAILING_WHITESPACE ENCODING UTF-8)
+configure_file(packaging/quorval.1 ${PROJECT_BINARY_DIR}/quorval.1 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/quorval.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The units name the program where it is installed: the prefix is the one
 # in force at install time (cmake --install --prefix), DESTDIR aside.
 # Debian 12's debhelper looks for the system units in /lib/systemd/system and

@@ -32,6 +32,7 @@ set(QUORVAL_SHARED_SOURCES
   src/settings/settings_digest.cpp
   src/run/run_address.cpp
   src/run/options.cpp
+  src/run/program_version.cpp
   src/run/run_end.cpp
   src/run/update_run.cpp
 )

@@ -111,6 +111,7 @@ if(QUORVAL_HARDENING)
   add_test(NAME package.Build COMMAND nice -n 10 ${PROJECT_SOURCE_DIR}/scripts/package ${PROJECT_BINARY_DIR}/packages)
   set_tests_properties(package.Build PROPERTIES LABELS package TIMEOUT 900 FIXTURES_SETUP quorval_packages)
   quorval_check(package.Debian package package_check ${PROJECT_BINARY_DIR})
+  quorval_check(package.Version package version_check ${PROJECT_BINARY_DIR})
   quorval_build_check(package.PackagerBuilds package packager_builds_check ${PROJECT_BINARY_DIR}/packager-builds)
   quorval_check(package.BootedSystemd boot boot_check ${PROJECT_BINARY_DIR})
   quorval_build_check(package.Reproducible reproducible reproducible_check ${PROJECT_BINARY_DIR})
@@ -121,6 +122,6 @@ if(QUORVAL_HARDENING)
   # Long enough that the check's own bounded waits, which name what they
   # waited for, end a slow boot before ctest does; it takes 15 to 30 s.
   set_tests_properties(package.BootedSystemd PROPERTIES TIMEOUT 180)
-  set_tests_properties(package.Debian package.BootedSystemd package.Reproducible package.Container PROPERTIES
+  set_tests_properties(package.Debian package.Version package.BootedSystemd package.Reproducible package.Container PROPERTIES
     FIXTURES_REQUIRED quorval_packages)
 endif()

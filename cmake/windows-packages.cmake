@@ -3,13 +3,12 @@
 # line ends Windows expects, staged side by side in windows-stage, every file
 # dated by the last changelog entry so that every build gives the same bytes.
 set(stage ${PROJECT_BINARY_DIR}/windows-stage)
-set(name quorval-${PROJECT_VERSION}-win32)
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-  execute_process(COMMAND dpkg-parsechangelog -l ${PROJECT_SOURCE_DIR}/debian/changelog -S Timestamp
-                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE)
-endif()
+set(name quorval-${QUORVAL_VERSION}-win32)
+set(epoch ${QUORVAL_BUILD_TIME})
+# The installer's product code follows from its version, so that two builds
+# of one version are the same product and each version another one, which a
+# later version's installer removes (its upgrade code stays).
+string(UUID product_code NAMESPACE 6f0c1b9e-5d0a-4c55-9d3e-2b7f4a1c8e01 NAME ${name} TYPE SHA1 UPPER)
 
 set(staged "")
 foreach(pair "packaging/windows/README.txt:README.txt" "LICENSE:LICENSE.txt"
@@ -21,6 +20,7 @@ foreach(pair "packaging/windows/README.txt:README.txt" "LICENSE:LICENSE.txt"
   list(GET pair 1 file)
   add_custom_command(OUTPUT ${stage}/${file}
     COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/${source} -DOUT=${stage}/${file}
+            -DVERSION=${QUORVAL_VERSION} "-DPRODUCT_CODE={${product_code}}"
             -P ${PROJECT_SOURCE_DIR}/cmake/text-for-windows.cmake
     COMMAND touch -d @${epoch} ${stage}/${file}
     DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/text-for-windows.cmake)
@@ -69,15 +69,16 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.zip
 add_custom_target(quorval_zip DEPENDS ${PROJECT_BINARY_DIR}/${name}.zip)
 add_dependencies(quorval_zip quorval_windows_stage)
 
-# The installer. Its product code follows from its version, so that two
-# builds of one version are the same product and each version another one.
+# The installer, with the product code above.
 find_program(QUORVAL_WIXL wixl)
+find_program(QUORVAL_FAKETIME faketime)
+find_program(QUORVAL_MSIBUILD msibuild)
 if(QUORVAL_WIXL)
-  string(UUID product_code NAMESPACE 6f0c1b9e-5d0a-4c55-9d3e-2b7f4a1c8e01 NAME ${name} TYPE SHA1 UPPER)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.msi
-    COMMAND ${CMAKE_COMMAND} -DWIXL=${QUORVAL_WIXL} -DSTAGE=${stage} -DVERSION=${PROJECT_VERSION}
+    COMMAND ${CMAKE_COMMAND} -DWIXL=${QUORVAL_WIXL} -DSTAGE=${stage} -DVERSION=${QUORVAL_VERSION}
             -DPRODUCT_CODE=${product_code} -DICON=${PROJECT_SOURCE_DIR}/resources/quorval.ico
-            -DKEEP_ACTION=${keep_action}
+            -DKEEP_ACTION=${keep_action} -DEPOCH=${epoch}
+            -DFAKETIME=${QUORVAL_FAKETIME} -DMSIBUILD=${QUORVAL_MSIBUILD}
             -DOUT=${PROJECT_BINARY_DIR}/${name}.msi
             -DWXS=${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs -P ${PROJECT_SOURCE_DIR}/cmake/installer.cmake
     DEPENDS ${staged} ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs ${PROJECT_SOURCE_DIR}/cmake/installer.cmake

@@ -164,3 +164,12 @@ stop_jobs() {
   for job_pid in $jobs_started; do kill "$job_pid" 2>/dev/null || true; done
   jobs_started=""
 }
+
+# What make package ships in a folder OUT: the packages, the installer, the
+# zip, the tarballs and the image's archive, one name a line.
+products() { (cd "$1" && for file in *.deb *.msi *.zip *.tar.gz *.tar; do [ ! -e "$file" ] || echo "$file"; done); }
+# SHA256SUMS in OUT, what a user checks a download against (sha256sum -c):
+# every product's SHA-256, in the order of their names.
+write_checksums() {  # OUT
+  (cd "$1" && products . | LC_ALL=C sort | xargs -r sha256sum >SHA256SUMS)
+}

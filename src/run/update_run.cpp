@@ -18,13 +18,11 @@
 #include "exchange/bounded_exchange.h"
 #include "exchange/health_ping.h"
 #include "run/options.h"
+#include "run/program_version.h"
 #include "run/run_end.h"
 #include "text/text_number.h"
 
 namespace {
-
-constexpr std::string_view kVersion = "0.01";
-constexpr std::string_view kBanner = "QUORVAL v0.01 - Copyright (c) 2026 the QUORVAL authors";
 
 // How the run ended, and whether its report stood as its one line (a quiet
 // run in the logger's form, report.h), which no "Done." follows.
@@ -195,7 +193,7 @@ RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, Exchange& exch
   StartNetwork(exchange.connection);
   // Without an account to send, a scheduled run asks no echo service either.
   const bool account = scheduled == nullptr || settings.UserName.Length() > 0;
-  const RunAddress found = account ? FindRunAddress(exchange, settings, kVersion) : RunAddress{};
+  const RunAddress found = account ? FindRunAddress(exchange, settings, ProgramVersion()) : RunAddress{};
   const ShortText address_text = AddressToText(found.address);
   ReportWhereAndWho(found.address, address_text, settings);
   if (!HasAccountOrSaysWhy(scheduled != nullptr, file, settings) ||
@@ -219,7 +217,7 @@ void TellHealthCheckAndNoteFailure(Exchange& exchange, RunEnd end, const Setting
   const ShortText& ping = settings.HealthPing;
   if (ping.Length() == 0 || settings.UserName.Length() == 0) return;
   const HostPath target = PingTarget(settings.HealthCheck, RunWentWell(end));
-  const PingAnswer answer = SendHealthPing(exchange, target, kVersion);
+  const PingAnswer answer = SendHealthPing(exchange, target, ProgramVersion());
   switch (answer.outcome) {
     case PingOutcome::kHeard:
       return;
@@ -241,11 +239,11 @@ int UpdateRun() {
   ShortText argument;
   ShortText server_host = DefaultServerHost();
   if (CommandLineArgument(argument)) {
-    if (IsOption(argument)) return AnswerOption(argument, kBanner);
+    if (IsOption(argument)) return AnswerOption(argument, ProgramBanner());
     server_host = argument;
   }
   HoldOpeningLines();
-  PrintLine({kBanner});
+  PrintLine({ProgramBanner()});
   PrintLine({});
   // All a scheduled run knows, for the whole run: its folder, its state and
   // the decision; what quorval.ini sets; and the exchanges with the services.

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr UtcSeconds kThen = 1798057267;  // 2026-12-23 20:21:07 UTC
+// Well after any release's build time, before which a clock is no time.
+constexpr UtcSeconds kThen = 1924287667;  // 2030-12-23 20:21:07 UTC
 constexpr UtcSeconds kLongAgo = kThen - 30 * kDay;
 // The rules' times, written out here rather than taken from the code, so
 // that a change of a rule shows here too: the refresh after 28 days, the
@@ -63,8 +64,8 @@ TEST(SendDecision, SendsOnAChangeARefreshOrAnEndedBackoffAndOtherwiseSaysWhyNot)
   const DecisionCase cases[] = {
       {"no state", std::nullopt, RunAt(600), SendReason::kNoState, ""},
       {"nothing changed", Updated(), RunAt(600), SendReason::kUnchanged,
-       "Nothing sent: the address is unchanged since the update at 2026-12-23 20:21:07 UTC; "
-       "a refresh is due at 2027-01-20 20:21:07 UTC"},
+       "Nothing sent: the address is unchanged since the update at 2030-12-23 20:21:07 UTC; "
+       "a refresh is due at 2031-01-20 20:21:07 UTC"},
       {"another address", Updated(), RunWith(600, [](ThisRun& r) { r.address = "192.0.2.11"; }),
        SendReason::kChanged, ""},
       {"another account", Updated(), RunWith(600, [](ThisRun& r) { r.account = "demo2"; }),
@@ -74,8 +75,8 @@ TEST(SendDecision, SendsOnAChangeARefreshOrAnEndedBackoffAndOtherwiseSaysWhyNot)
       {"other settings", Updated(), RunWith(600, [](ThisRun& r) { r.settings_digest = 78; }),
        SendReason::kChanged, ""},
       {"a second before the refresh", Updated(), RunAt(kTwentyEightDays - 1), SendReason::kUnchanged,
-       "Nothing sent: the address is unchanged since the update at 2026-12-23 20:21:07 UTC; "
-       "a refresh is due at 2027-01-20 20:21:07 UTC"},
+       "Nothing sent: the address is unchanged since the update at 2030-12-23 20:21:07 UTC; "
+       "a refresh is due at 2031-01-20 20:21:07 UTC"},
       {"28 days after the update", Updated(), RunAt(kTwentyEightDays), SendReason::kRefreshDue, ""},
       {"the clock set back before the update", Updated(), RunAt(-1), SendReason::kClockSetBack, ""},
       {"the clock set back before the request", Failed(Outcome::kRefused, 1011, kHalfAnHour),
@@ -84,30 +85,30 @@ TEST(SendDecision, SendsOnAChangeARefreshOrAnEndedBackoffAndOtherwiseSaysWhyNot)
        SendReason::kNeverReached, ""},
       {"within the back-off of a refusal", Failed(Outcome::kRefused, 1011, kHalfAnHour),
        RunAt(kHalfAnHour - 1), SendReason::kBackingOff,
-       "Nothing sent: the service refused the update (return code 1011) at 2026-12-23 20:21:07 "
+       "Nothing sent: the service refused the update (return code 1011) at 2030-12-23 20:21:07 "
        "UTC; "
-       "the next try is at 2026-12-23 20:51:07 UTC"},
+       "the next try is at 2030-12-23 20:51:07 UTC"},
       {"the back-off of a refusal over", Failed(Outcome::kRefused, 1011, kHalfAnHour),
        RunAt(kHalfAnHour), SendReason::kBackoffOver, ""},
       {"within the back-off of an HTTP error", Failed(Outcome::kHttpError, 500, 2 * kHour),
        RunAt(kHour), SendReason::kBackingOff,
-       "Nothing sent: the service answered HTTP error code 500 at 2026-12-23 20:21:07 UTC; "
-       "the next try is at 2026-12-23 22:21:07 UTC"},
+       "Nothing sent: the service answered HTTP error code 500 at 2030-12-23 20:21:07 UTC; "
+       "the next try is at 2030-12-23 22:21:07 UTC"},
       {"within the back-off after no answer", Failed(Outcome::kNoAnswer, 0, kHalfAnHour),
        RunAt(60), SendReason::kBackingOff,
-       "Nothing sent: the service did not answer at 2026-12-23 20:21:07 UTC; "
-       "the next try is at 2026-12-23 20:51:07 UTC"},
+       "Nothing sent: the service did not answer at 2030-12-23 20:21:07 UTC; "
+       "the next try is at 2030-12-23 20:51:07 UTC"},
       {"the back-off after no answer over", Failed(Outcome::kNoAnswer, 0, kHalfAnHour),
        RunAt(kHalfAnHour), SendReason::kBackoffOver, ""},
       {"an unknown return code backs off", Failed(Outcome::kRefused, 0, kHalfAnHour), RunAt(60),
        SendReason::kBackingOff,
-       "Nothing sent: the service refused the update (return code 0) at 2026-12-23 20:21:07 UTC; "
-       "the next try is at 2026-12-23 20:51:07 UTC"},
+       "Nothing sent: the service refused the update (return code 0) at 2030-12-23 20:21:07 UTC; "
+       "the next try is at 2030-12-23 20:51:07 UTC"},
       {"a refusal 28 days after the last update still backs off",
        Failed(Outcome::kRefused, 1011, kHalfAnHour), RunAt(60), SendReason::kBackingOff,
-       "Nothing sent: the service refused the update (return code 1011) at 2026-12-23 20:21:07 "
+       "Nothing sent: the service refused the update (return code 1011) at 2030-12-23 20:21:07 "
        "UTC; "
-       "the next try is at 2026-12-23 20:51:07 UTC"},
+       "the next try is at 2030-12-23 20:51:07 UTC"},
       {"a new password ends the back-off", Failed(Outcome::kRefused, 1011, kOneDay),
        RunWith(60, [](ThisRun& r) { r.settings_digest = 78; }), SendReason::kChanged, ""},
   };
@@ -183,17 +184,17 @@ std::string RunsEveryTenMinutes(RunState& state, UtcSeconds start, int runs, Out
 // one run send, and from then on the back-off and the refresh count from
 // that run.
 TEST(SendDecision, AWrongClockNeverVoidsTheBackoffOrTheRefresh) {
-  constexpr UtcSeconds kIn2036 = kThen + UtcSeconds{10} * 365 * kDay;
+  constexpr UtcSeconds kTenYearsOn = kThen + UtcSeconds{10} * 365 * kDay;
   RunState ahead = Updated();
-  ahead.updated_at = kIn2036;
-  ahead.requested_at = kIn2036;
+  ahead.updated_at = kTenYearsOn;
+  ahead.requested_at = kTenYearsOn;
   EXPECT_EQ(RunsEveryTenMinutes(ahead, kThen, 7, Outcome::kHttpError), "s--s---");
   EXPECT_EQ(ahead.updated_at, kThen);  // counted from the run that sent
   EXPECT_EQ(ahead.backoff, 2 * kHalfAnHour);
 
   RunState updated = Updated();
-  updated.updated_at = kIn2036;
-  updated.requested_at = kIn2036;
+  updated.updated_at = kTenYearsOn;
+  updated.requested_at = kTenYearsOn;
   EXPECT_EQ(RunsEveryTenMinutes(updated, kThen, 3, Outcome::kUpdated), "s--");
   const SendDecision refresh = DecideSend(&updated, RunAt(kTwentyEightDays));
   EXPECT_EQ(refresh.reason, SendReason::kRefreshDue);
@@ -236,7 +237,7 @@ TEST(SendDecision, AClockBeforeTheBuildIsNoTime) {
   EXPECT_EQ(learned.until, true_clock.now + kTwentyEightDays);
   EXPECT_EQ(NothingSentLine(state, learned).View(),
             "Nothing sent: the address is unchanged since the update at a time the clock did not know; a refresh "
-            "is due at 2027-01-21 20:21:07 UTC");
+            "is due at 2031-01-21 20:21:07 UTC");
   LearnTheTime(state, true_clock.now);
   EXPECT_EQ(state.updated_at, true_clock.now);
   ThisRun later = true_clock;

@@ -17,7 +17,7 @@ using Kind = Behaviour::Kind;
 using std::chrono::milliseconds;
 
 const std::string kPublic = "203.0.113.7";
-const std::string kEchoRequest = "GET /ip HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/0.01\r\n\r\n";
+const std::string kEchoRequest = "GET /ip HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/" + kVersion + "\r\n\r\n";
 const std::string kPlainOk = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n";
 
 class AddressSource : public ServiceTest {
@@ -110,7 +110,7 @@ TEST_F(AddressSource, APageOnTheDefaultPathGivesItsAddress) {
                                  kDemo + "checkip: 127.0.0.2\r\n");
   EXPECT_EQ(ReportedAddress(), "198.51.100.23") << result.out;
   EXPECT_EQ(request_, ExpectedRequest("demo", "demo-password"));
-  EXPECT_EQ(echo_request_, "GET / HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/0.01\r\n\r\n");
+  EXPECT_EQ(echo_request_, "GET / HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/" + kVersion + "\r\n\r\n");
 }
 
 struct EchoFailure {
@@ -188,7 +188,7 @@ TEST_F(AddressSource, PastedEchoSettingsAreTakenAsMeant) {
     EXPECT_EQ(echo_request_, kEchoRequest) << pasted;
   }
   Sends(Canned({{0, kPlainOk + kPublic}}), kDemo + "checkip: 127.0.0.2?format=text\r\n");
-  EXPECT_EQ(echo_request_, "GET /?format=text HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/0.01\r\n\r\n");
+  EXPECT_EQ(echo_request_, "GET /?format=text HTTP/1.0\r\nHost: 127.0.0.2\r\nUser-Agent: quorval/" + kVersion + "\r\n\r\n");
   // https and another port are not spoken: one line says so, and nothing is asked.
   for (const std::string pasted : {"https://127.0.0.2/ip", "127.0.0.2:8080/ip"}) {
     std::string settings = kDemo;
@@ -273,6 +273,18 @@ TEST_F(InterfaceByName, AnInterfaceThatIsNotThereOrHasNoAddressSendsNothing) {
 // An interface's address that reaches no one is not sent: an interface set
 // down or without its carrier keeps its address, and a carrier's shared
 // address, a link-local one or one no machine has are of no use to anyone.
+// Sets qv-wan's link, then waits until `ip link` shows what the words of
+// grep find. The kernel tells of a carrier's change a moment later (its link
+// watch runs deferred, longer on a busy machine), as a run after an unplugged
+// cable would see it.
+bool SetLinkAndWait(const std::string& command, const std::string& shown) {
+  std::string script = command;
+  script.append(" && for i in $(seq 100); do ip -o link show qv-wan | grep -q ")
+      .append(shown)
+      .append(" && exit 0; sleep 0.05; done; exit 1");
+  return std::system(script.c_str()) == 0;
+}
+
 TEST_F(InterfaceByName, AnAddressOfNoUseIsNotSent) {
   struct Case {
     const char* what;
@@ -295,10 +307,10 @@ TEST_F(InterfaceByName, AnAddressOfNoUseIsNotSent) {
     // wine reads a carrier from /sys, which shows the machine's interfaces,
     // not those of the suite's namespace: there only a link set down shows.
     if (TargetIsWindows() && std::string(down).find("-p") != std::string::npos) continue;
-    ASSERT_EQ(std::system(down), 0) << down;
+    ASSERT_TRUE(SetLinkAndWait(down, "-e 'state DOWN' -e NO-CARRIER")) << down;
     SendsNothing({}, kDemo + "iface: qv-wan\r\n");
     ExpectNothingSent("the interface qv-wan is down");
-    ASSERT_EQ(std::system("ip link set qv-wan-p up && ip link set qv-wan up"), 0);
+    ASSERT_TRUE(SetLinkAndWait("ip link set qv-wan-p up && ip link set qv-wan up", "'state UP'"));
   }
   Sends({}, kDemo + "iface: qv-wan\r\n");  // up again, with its carrier
   EXPECT_EQ(ReportedAddress(), kPublic);

@@ -9,7 +9,9 @@
 #include "program_run.h"
 
 inline const std::string kBullet = "\xFE ";
-inline const std::string kBanner = "QUORVAL v0.01 - Copyright (c) 2026 the QUORVAL authors";
+// The release's version, which the build takes from debian/changelog.
+inline const std::string kVersion = QUORVAL_VERSION;
+inline const std::string kBanner = "QUORVAL v" + kVersion + " - Copyright (c) 2026 the QUORVAL authors";
 inline const std::string kDone = kBullet + "Done.";
 
 // Splits the output at its line ends (CR LF, or LF alone in the journal's

@@ -76,7 +76,7 @@ class RunOutcome : public OnANetwork<ServiceTest> {
 
   static std::string PingRequest(const std::string& path) {
     return "GET " + path + " HTTP/1.0\r\nHost: " + kPingHost +
-           "\r\nUser-Agent: quorval/0.01\r\n\r\n";
+           "\r\nUser-Agent: quorval/" + kVersion + "\r\n\r\n";
   }
 
   UpdateService ping_{kPingHost, 80};
