@@ -1,6 +1,7 @@
 // An address echo's answer, and the echo request built from any setting: the
-// reader finds an address only in a 200 answer's body, as a run of its own
-// bytes, and the request is one line of plain bytes and two header lines.
+// reader finds an address only in a 200 answer's body, as a run of the bytes
+// outside its tags and comments, only where that text is short, and the
+// request is one line of plain bytes and two header lines.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,37 @@ std::string WithoutLeadingZeros(std::string_view answer) {
     plain += answer[i];
   }
   return plain;
+}
+
+// The body's bytes outside its tags and comments, as its reader sees them.
+std::string OutsideMarkup(std::string_view body) {
+  std::string text;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != '<') {
+      text += body[i];
+      continue;
+    }
+    const bool comment = body.compare(i, 4, "<!--") == 0;
+    const std::size_t end = comment ? body.find("-->", i + 4) : body.find('>', i);
+    if (end == std::string_view::npos) break;
+    i = comment ? end + 2 : end;
+  }
+  return text;
+}
+
+// Its length with blanks, tabs and line ends trimmed and each run of them one byte.
+std::size_t ShownLength(const std::string& text) {
+  std::size_t length = 0;
+  bool space = false;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      space = length > 0;
+      continue;
+    }
+    length += space ? 2 : 1;
+    space = false;
+  }
+  return length;
 }
 
 void CheckRequest(std::string_view setting) {
@@ -60,8 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(read.outcome != EchoOutcome::kNoConnection);
   FUZZ_CHECK((read.outcome == EchoOutcome::kHttpError) == (!answer.empty() && read.status != 200));
   if (read.outcome == EchoOutcome::kAddress) {
+    // The reader leaves the body unread: what it read the address from.
+    const std::string text = OutsideMarkup(exchange.Unread());
     FUZZ_CHECK(read.status == 200);
-    FUZZ_CHECK(WithoutLeadingZeros(answer).find(AddressToText(read.address).View()) != std::string::npos);
+    FUZZ_CHECK(WithoutLeadingZeros(text).find(AddressToText(read.address).View()) != std::string::npos);
+    FUZZ_CHECK(ShownLength(text) <= static_cast<std::size_t>(kMostAnswerText));
   }
   CheckRequest(input.substr(0, 255));
   return 0;

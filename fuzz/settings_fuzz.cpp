@@ -47,6 +47,17 @@ void CheckNamedLine(std::int32_t number, const ShortText& key, bool has_colon) {
 void NoMoreLines() { FUZZ_CHECK(named_lines == 8); }
 void NoUtf16() { FUZZ_CHECK(named_lines == 0); }
 
+// The account's blanks and quotes are named once per key, after the lines,
+// by the line that set it: a line of the file, never its value.
+int edges = 0;
+void CheckAccountEdge(std::int32_t number, std::string_view key, std::string_view what) {
+  FUZZ_CHECK(++edges <= 2);
+  FUZZ_CHECK(key == "username" || key == "password");
+  FUZZ_CHECK(number >= 1);
+  FUZZ_CHECK(what == "begins with a blank" || what == "begins with a tab" || what == "ends with a blank" ||
+             what == "ends with a tab" || what == "stands in quotes");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   current_file = std::string_view(reinterpret_cast<const char*>(data + 1), size - 1);
   named_lines = 0;
   last_named = 0;
-  ApplySettings(SettingsSource{Chunks::Read, &source}, {CheckNamedLine, NoMoreLines, NoUtf16}, settings);
+  edges = 0;
+  const SettingsNotes notes{CheckNamedLine, NoMoreLines, NoUtf16, nullptr, nullptr, CheckAccountEdge};
+  ApplySettings(SettingsSource{Chunks::Read, &source}, notes, settings);
   const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
   // Every key's value is a run of the file's bytes, or the value it starts with.
   const Settings untouched;

@@ -1,7 +1,7 @@
 // The machine's address as the internet sees it, from an address echo
-// service: one HTTP/1.0 GET on port 80, whose answer's body holds the address
-// (a plain "203.0.113.7" or a page with it somewhere in its text). The request
-// carries nothing of the account.
+// service: one HTTP/1.0 GET on port 80, whose answer's body is the address
+// (a plain "203.0.113.7", or a small page that says it). The request carries
+// nothing of the account.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,7 @@ enum class EchoOutcome : std::uint8_t {
   kNoAnswer,      // connected, but nothing came back
   kHttpError,     // an answer whose status is not 200
   kNoAddress,     // a 200 answer without an address in its body
+  kPage,          // a 200 answer that is a page (a captive portal's sign-in), not an address
 };
 
 struct EchoAnswer {
@@ -43,10 +44,17 @@ struct EchoAnswer {
 };
 
 // Reads the captured answer: the status from bytes 10 to 12 of its first
-// line, as the update's reply is read; only 200 counts. The address is the
-// first dotted quad of the body (after the header block's empty line) outside
-// its tags: four decimal numbers of 0 to 255 between dots, not part of a
-// longer run of digits and dots but for one full stop after it.
+// line, as the update's reply is read; only 200 counts. The body (after the
+// header block's empty line) is read as its reader sees it: the text outside
+// its tags and comments, blanks, tabs and line ends trimmed at both ends and
+// each inner run of them one byte. It is an address when that text is at
+// most kMostAnswerText bytes and holds one address: a dotted quad, four
+// decimal numbers of 0 to 255 between dots, not part of a longer run of
+// digits and dots but for one full stop after it; the same quad standing
+// twice is one. A longer text, two addresses, or an address beside another
+// run of four or more numbers between dots, is a page: a captive portal's
+// sign-in page, whose firmware's version would pass for an address.
+inline constexpr int kMostAnswerText = 64;
 EchoAnswer ReadEchoAnswer(Exchange& exchange);
 
 // Why a setting that names https or another port is not asked, after its key.

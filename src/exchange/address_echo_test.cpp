@@ -31,13 +31,14 @@ struct AnswerCase {
 
 const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
 
-TEST(EchoAnswerReading, OnlyA200WithADottedQuadInItsBodyGivesAnAddress) {
+TEST(EchoAnswerReading, OnlyA200WhoseShortTextHoldsOneDottedQuadGivesAnAddress) {
   using O = EchoOutcome;
   const AnswerCase cases[] = {
       {"plain", kOk + "203.0.113.7\n", O::kAddress, 200, "203.0.113.7"},
       {"a page", kOk + "<html><head><title>Current IP Check</title></head><body>Current IP Address: "
                        "198.51.100.23</body></html>\r\n", O::kAddress, 200, "198.51.100.23"},
-      {"the first of two", kOk + "a 1.2.3.4 b 5.6.7.8", O::kAddress, 200, "1.2.3.4"},
+      {"two addresses", kOk + "a 1.2.3.4 b 5.6.7.8", O::kPage, 200, ""},
+      {"the same one twice", kOk + "a 1.2.3.4 b 1.2.3.4.", O::kAddress, 200, "1.2.3.4"},
       {"at the body's very end", kOk + "0.0.0.0", O::kAddress, 200, "0.0.0.0"},
       {"the highest", kOk + "255.255.255.255", O::kAddress, 200, "255.255.255.255"},
       {"between letters", kOk + "ip=203.0.113.7;", O::kAddress, 200, "203.0.113.7"},
@@ -45,7 +46,8 @@ TEST(EchoAnswerReading, OnlyA200WithADottedQuadInItsBodyGivesAnAddress) {
        "203.0.113.7"},
       {"lines ended by CR alone", "HTTP/1.0 200 OK\rServer: x\r\r203.0.113.7", O::kAddress, 200,
        "203.0.113.7"},
-      {"a longer run first", kOk + "1.2.3.4.5 then 6.7.8.9", O::kAddress, 200, "6.7.8.9"},
+      {"a longer run beside one", kOk + "1.2.3.4.5 then 6.7.8.9", O::kPage, 200, ""},
+      {"a version beside one", kOk + "v2.4.1 at 6.7.8.9", O::kAddress, 200, "6.7.8.9"},
       {"no address", kOk + "hello\r\n", O::kNoAddress, 200, ""},
       {"an empty body", kOk, O::kNoAddress, 200, ""},
       {"no empty line: no body", "HTTP/1.0 200 OK\r\nX: 203.0.113.7\r\n", O::kNoAddress, 200, ""},
@@ -65,6 +67,17 @@ TEST(EchoAnswerReading, OnlyA200WithADottedQuadInItsBodyGivesAnAddress) {
       {"a comparison is no tag's end", kOk + "a > 1.2.3.4", O::kAddress, 200, "1.2.3.4"},
       {"two dots", kOk + "1.2..3.4", O::kNoAddress, 200, ""},
       {"a sign is no digit", kOk + "-1.2.3.4", O::kAddress, 200, "1.2.3.4"},
+      {"a comment is not read", kOk + "<!-- <b>10.0.0.1</b> -->198.51.100.25", O::kAddress, 200, "198.51.100.25"},
+      {"a comment that never ends", kOk + "<!-- 198.51.100.25", O::kNoAddress, 200, ""},
+      // The text a reader sees: 64 bytes at most, each run of blanks and line
+      // ends one byte, none at the ends.
+      {"64 bytes", kOk + "\r\n  <p>" + std::string(52, 'x') + " \t\r\n 203.0.113.7</p>\r\n\r\n", O::kAddress, 200,
+       "203.0.113.7"},
+      {"65 bytes", kOk + std::string(53, 'x') + " 203.0.113.7", O::kPage, 200, ""},
+      {"a sign-in page", kOk + "<html><body><h1>Welcome to the cafe network</h1><p>Sign in to continue"
+                               "</p><form>...</form><footer>Portal firmware 2.4.1.7</footer></body></html>",
+       O::kPage, 200, ""},
+      {"a long page without an address", kOk + std::string(200, 'x'), O::kPage, 200, ""},
       {"not found", "HTTP/1.0 404 Not Found\r\n\r\n203.0.113.7", O::kHttpError, 404, ""},
       {"a server error", "HTTP/1.1 503 Busy\r\n\r\n", O::kHttpError, 503, ""},
       {"no status line", "203.0.113.7\r\n", O::kHttpError, 0, ""},
@@ -110,7 +123,8 @@ TEST_F(EchoExchange, AsksOnceAndReadsTheAnswer) {
 }
 
 TEST_F(EchoExchange, KeepsNoMoreThan5120Bytes) {
-  const std::string filler(5120 - kOk.size(), 'x');
+  // Line ends in front of the address, which a reader passes over.
+  const std::string filler(5120 - kOk.size(), '\n');
   EXPECT_EQ(Ask(kOk + filler + "203.0.113.7").outcome, EchoOutcome::kNoAddress);
   EXPECT_EQ(Ask(kOk + filler.substr(11) + "203.0.113.7").outcome, EchoOutcome::kAddress);
 }

@@ -71,10 +71,24 @@ ShortText FindReplyTitle(Exchange& exchange) {
   return title;
 }
 
+namespace {
+
+const ReturnCode* FindReturnCode(std::int32_t code) {
+  for (const ReturnCode& entry : kReturnCodes) {
+    if (entry.code == code) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 ReplyResult ReturnCodeMessage(const ShortText& title) {
   const std::int32_t code = TextToInt(title);
-  for (const ReturnCode& entry : kReturnCodes) {
-    if (entry.code == code) return {code, entry.message, entry.updated};
-  }
+  if (const ReturnCode* entry = FindReturnCode(code)) return {code, entry->message, entry->updated};
   return {code, JoinText("Unknown return code, check for client updates (", title, ")"), false};
+}
+
+std::string_view ReturnCodeWords(std::int32_t code) {
+  const ReturnCode* entry = FindReturnCode(code);
+  return entry != nullptr ? entry->message : std::string_view();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "exchange/exchange.h"
 #include "text/short_text.h"
@@ -19,3 +20,7 @@ struct ReplyResult {
 // The title's return code, and its message or, for a code the table does not
 // know, a message that shows the title.
 ReplyResult ReturnCodeMessage(const ShortText& title);
+
+// The service's words for a return code, as its table gives them; empty for
+// a code it does not know.
+std::string_view ReturnCodeWords(std::int32_t code);

@@ -74,3 +74,5 @@ void ConsoleWriteError(std::string_view report) {
   int ignored = 0;
   WriteAll(STDERR_FILENO, report, ignored);
 }
+
+std::string_view OwnTextLineEnd() { return "\n"; }

@@ -31,3 +31,5 @@ void ConsoleWriteError(std::string_view report) {
   int ignored = 0;
   WriteStandard(STD_ERROR_HANDLE, report, ignored);
 }
+
+std::string_view OwnTextLineEnd() { return "\r\n"; }

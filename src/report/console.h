@@ -30,3 +30,9 @@ const ConsoleForm& TheConsoleForm();
 
 // Best effort: a fault report that cannot be written has nowhere else to go.
 void ConsoleWriteError(std::string_view report);
+
+// The line end of the program's own texts (--help, --version, an unknown
+// option's lines), which are no report: the platform's own, LF alone on
+// POSIX, CR LF on Windows, so that a script that reads the version gets no
+// stray CR.
+std::string_view OwnTextLineEnd();

@@ -14,12 +14,12 @@ constexpr std::int32_t kKeyShown = 32;
 // The pieces after the program's name, as one line; a cut line still ends.
 // The journal and the logger read it as a warning, so that filtering for
 // warnings shows it.
-void WriteNote(std::initializer_list<std::string_view> pieces) {
+void WriteNote(std::initializer_list<std::string_view> pieces, std::string_view line_end = "\n") {
   char note[kNoteCapacity];
   std::size_t length =
-      AppendPieces(note, kNoteCapacity - 1, 0, {TheConsoleForm().warning_prefix, ProgramFile(), ": "});
-  length = AppendPieces(note, kNoteCapacity - 1, length, pieces);
-  note[length++] = '\n';
+      AppendPieces(note, kNoteCapacity - 2, 0, {TheConsoleForm().warning_prefix, ProgramFile(), ": "});
+  length = AppendPieces(note, kNoteCapacity - 2, length, pieces);
+  length = AppendPieces(note, kNoteCapacity, length, {line_end});
   ConsoleWriteError(std::string_view(note, length));
 }
 
@@ -54,7 +54,8 @@ ShortText ShownKey(const ShortText& key) {
 
 void ReportUnknownOption(const ShortText& option) {
   const ShortText shown = ShownKey(option);
-  WriteNote({"unknown option ", shown.View()});
+  // One of the program's own texts, with the usage after it.
+  WriteNote({"unknown option ", shown.View()}, OwnTextLineEnd());
 }
 
 void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon) {
@@ -99,4 +100,15 @@ void ReportReadableSettings(unsigned mode) {
   for (int digit = 3; digit >= 0; --digit, mode >>= 3) octal[digit] = static_cast<char>('0' + (mode & 7U));
   WriteNote({"quorval.ini can be read by others than its owner (mode ", octal,
              "), and it holds the password: chmod 600 quorval.ini"});
+}
+
+void ReportAccountEdge(std::int32_t number, std::string_view key, std::string_view what) {
+  const ShortText line = IntToText(number);
+  const bool quotes = what.find("quotes") != std::string_view::npos;
+  WriteNote({"quorval.ini line ", line.View(), ": the ", key, " ", what,
+             quotes ? ", which are sent as part of it" : ", which is sent as part of it"});
+}
+
+void ReportSettingsNotAFile(std::string_view before, std::string_view name, std::string_view what) {
+  WriteNote({before, name, what});
 }

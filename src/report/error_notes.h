@@ -41,3 +41,9 @@ inline constexpr std::string_view kSettingsKeyList = "username, password, useip#
 [[gnu::cold]] void ReportUnreadableSettings(std::string_view before, std::string_view name, int error);
 // A quorval.ini that others than its owner can read, with its permission bits.
 [[gnu::cold]] void ReportReadableSettings(unsigned mode);
+// An account's value whose blanks or quotes are sent as part of it: the line
+// that set it, its key and what it does ("ends with a blank"), never the value.
+[[gnu::cold]] void ReportAccountEdge(std::int32_t number, std::string_view key, std::string_view what);
+// Something under quorval.ini's name that is no file to read: how the run
+// names the file, and what it is (" is a directory, not a file").
+[[gnu::cold]] void ReportSettingsNotAFile(std::string_view before, std::string_view name, std::string_view what);

@@ -20,6 +20,7 @@ constexpr std::size_t kHeldCapacity = 4 * kLineCapacity;
 struct LineHead {
   std::string_view prefix;
   std::string_view bullet;
+  std::string_view line_end = TheConsoleForm().line_end;
 };
 
 // The lines held while the run does not yet know whether it is a quiet one,
@@ -60,7 +61,7 @@ bool Hold(std::string_view line, const char* file, unsigned line_number) {
 
 void WriteLine(LineHead head, std::initializer_list<std::string_view> pieces, const char* file,
                unsigned line_number, bool may_hold = false) {
-  const std::string_view line_end = TheConsoleForm().line_end;
+  const std::string_view line_end = head.line_end;
   char line[kLineCapacity];
   constexpr std::size_t kRoom = kLineCapacity - kLineEndRoom;
   std::size_t length = AppendPieces(line, kRoom, 0, {head.prefix, head.bullet});
@@ -78,6 +79,10 @@ void WriteLine(LineHead head, std::initializer_list<std::string_view> pieces, co
 
 void PrintLine(std::initializer_list<std::string_view> pieces, const char* file, unsigned line) {
   WriteLine({TheConsoleForm().progress_prefix, {}}, pieces, file, line, true);
+}
+
+void PrintOwnLine(std::initializer_list<std::string_view> pieces, const char* file, unsigned line) {
+  WriteLine({{}, {}, OwnTextLineEnd()}, pieces, file, line);
 }
 
 void PrintReportLine(std::initializer_list<std::string_view> pieces, const char* file,

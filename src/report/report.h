@@ -9,6 +9,11 @@
 void PrintLine(std::initializer_list<std::string_view> pieces, const char* file = __builtin_FILE(),
                unsigned line = __builtin_LINE());
 
+// A line of the program's own texts (--help, --version): no prefix and no
+// bullet, and the platform's own line end (console.h), not the report's.
+void PrintOwnLine(std::initializer_list<std::string_view> pieces, const char* file = __builtin_FILE(),
+                  unsigned line = __builtin_LINE());
+
 // The bullet, then the pieces: a stage of the run, or an update that succeeded.
 void PrintReportLine(std::initializer_list<std::string_view> pieces,
                      const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());

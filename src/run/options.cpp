@@ -23,7 +23,7 @@ bool Is(const ShortText& option, std::string_view name) {
 
 int AnswerOption(const ShortText& option, std::string_view banner) {
   if (Is(option, "-V") || Is(option, "-v") || Is(option, "--version")) {
-    PrintLine({banner});
+    PrintOwnLine({banner});
     return 0;
   }
   const bool help = Is(option, "-h") || Is(option, "--help");
@@ -31,12 +31,12 @@ int AnswerOption(const ShortText& option, std::string_view banner) {
     ReportUnknownOption(option);
     for (const std::string_view line : kUsage) {
       ConsoleWriteError(line);
-      ConsoleWriteError("\n");
+      ConsoleWriteError(OwnTextLineEnd());
     }
     return kUsageError;
   }
-  PrintLine({banner});
-  PrintLine({});
-  for (const std::string_view line : kUsage) PrintLine({line});
+  PrintOwnLine({banner});
+  PrintOwnLine({});
+  for (const std::string_view line : kUsage) PrintOwnLine({line});
   return 0;
 }

@@ -24,6 +24,8 @@ ShortText EchoFailure(const EchoAnswer& answer, const ShortText& connect_error) 
       return HttpErrorText(answer.status);
     case EchoOutcome::kNoAddress:
       return "no address in the answer";
+    case EchoOutcome::kPage:
+      return "the answer is a page, not an address: a sign-in page?";
     case EchoOutcome::kAddress:
       break;
   }

@@ -60,21 +60,46 @@ void ReportUnreadable(int error) {
   ReportUnreadableSettings(shown.before, shown.name, error);
 }
 constexpr SettingsNotes kToldSettingsNotes{ReportSettingsLine, ReportMoreSettingsLines, ReportUtf16Settings,
-                                           ReportUnreadable, ReportReadableSettings};
+                                           ReportUnreadable, ReportReadableSettings, ReportAccountEdge};
+
+// What stands under quorval.ini's name when it is no file to read.
+std::string_view NotAFileWords(SettingsFileKind kind) {
+  if (kind == SettingsFileKind::kDirectory) return " is a directory, not a file";
+  return kind == SettingsFileKind::kNotAFile ? " is not a regular file" : std::string_view();
+}
+
+// A console run sends the empty account all the same, as it always has; it
+// says what quorval.ini is, where that is why the account is empty.
+void SayWhatTheSettingsAre(bool scheduled, SettingsFound found) {
+  const std::string_view what = NotAFileWords(found.kind);
+  if (scheduled || what.empty()) return;
+  const SettingsName shown = NameOfSettings();
+  ReportSettingsNotAFile(shown.before, shown.name, what);
+}
+
+// Why the file gave no account, after "no account is set: ": one line, its
+// pieces chosen by what the file was.
+void PrintNoAccountLine(SettingsFound found) {
+  const SettingsName shown = NameOfSettings();
+  const bool unreadable = found.kind == SettingsFileKind::kUnreadable;
+  std::string_view what = NotAFileWords(found.kind);
+  if (found.utf16) {
+    what = " is in UTF-16, which is not read: save it as UTF-8";
+  } else if (found.kind == SettingsFileKind::kFile) {
+    what = " names no username";
+  } else if (unreadable) {
+    what = " cannot be read (";
+  }
+  PrintFailureLine({"Nothing sent: no account is set: ", found.kind == SettingsFileKind::kNone ? "there is no " : "",
+                    shown.before, shown.name, what, unreadable ? SystemErrorText(found.error) : "",
+                    unreadable ? ")" : ""});
+}
 
 // A scheduled run without an account would send an empty one at every run,
 // and a refusal would follow each: it says where the account was looked for.
 bool HasAccountOrSaysWhy(bool scheduled, SettingsFound found, const Settings& settings) {
   if (!scheduled || settings.UserName.Length() > 0) return true;
-  const SettingsName shown = NameOfSettings();
-  if (found.read) {
-    PrintFailureLine({"Nothing sent: no account is set: ", shown.before, shown.name, " names no username"});
-  } else if (found.error != 0) {
-    PrintFailureLine({"Nothing sent: no account is set: ", shown.before, shown.name, " cannot be read (",
-                      SystemErrorText(found.error), ")"});
-  } else {
-    PrintFailureLine({"Nothing sent: no account is set: there is no ", shown.before, shown.name});
-  }
+  PrintNoAccountLine(found);
   return false;
 }
 
@@ -93,16 +118,27 @@ bool HasAddressToSendOrSaysWhy(bool scheduled, const RunAddress& found, const Sh
   return true;
 }
 
-// Another run that holds the state folder ends within its exchange's bounds
-// (the connection's and the answer's), after which this one decides on what
-// that one kept. Two runs at once thus send once.
-constexpr std::int32_t kFolderWaitMs = ConnectBoundMs + CaptureBounds{}.since_send_ms + 4000;
-static_assert(kFolderWaitMs == 40250, "the documented wait");
+// Another run that holds the state folder ends within its exchanges' bounds
+// (the echo's and the update's, each its connection's and its answer's),
+// after which this one learns the address and decides on what that one
+// kept. Two runs at once thus send once.
+constexpr std::int32_t kExchangeBoundMs = ConnectBoundMs + CaptureBounds{}.since_send_ms;
+constexpr std::int32_t kFolderWaitMs = 2 * kExchangeBoundMs + 4000;
+static_assert(kFolderWaitMs == 76500, "the documented wait");
 
-bool HoldsTheFolderOrSaysWhy(ScheduledRun* scheduled) {
-  if (scheduled == nullptr || LockStateFolder(scheduled->folder, kFolderWaitMs)) return true;
-  PrintFailureLine({"Nothing sent: another run holds the state folder ", scheduled->folder.name,
-                    " and did not end within 40 s"});
+// A scheduled run keeps its state or sends nothing: a folder it cannot write
+// would make every run send the same address again.
+bool HoldsTheFolderOrSaysWhy(const ScheduledRun* scheduled, const FolderLock& lock) {
+  if (scheduled == nullptr || lock.taken == LockTaken::kHeld) return true;
+  if (lock.taken == LockTaken::kBusy) {
+    PrintFailureLine({"Nothing sent: another run holds the state folder ", scheduled->folder.name,
+                      " and did not end within ", IntToText(kFolderWaitMs / 1000).View(), " s"});
+    return false;
+  }
+  const ShortText user = IntToText(static_cast<std::int32_t>(lock.run_user));
+  PrintFailureLine({"Nothing sent: the state folder ", scheduled->folder.name, " cannot be written (",
+                    SystemErrorText(lock.error), ")", lock.owner_is_cause ? "; it must be writable by user " : "",
+                    lock.owner_is_cause ? user.View() : ""});
   return false;
 }
 
@@ -138,7 +174,7 @@ bool NothingToSendAndSaysSo(ScheduledRun* scheduled, const Settings& settings, c
     SayWhyWithoutState(*scheduled);
     return false;
   }
-  const ShortText line = NothingSentText(*scheduled);
+  const ShortText line = NothingSentText(*scheduled, ReturnCodeWords(scheduled->state.code));
   if (HeldBack(*scheduled) != RunEnd::kNothingDue) {
     PrintFailureLine({line.View()});
   } else {
@@ -190,14 +226,20 @@ RequestEnd ContactAndReport(Exchange& exchange, Ipv4Address address, const Setti
 // The run itself, once the banner stands; `scheduled` is null at a console.
 RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, Exchange& exchange, const ShortText& server_host) {
   const SettingsFound file = LoadSettings(settings, kToldSettingsNotes);
+  SayWhatTheSettingsAre(scheduled != nullptr, file);
   StartNetwork(exchange.connection);
   // Without an account to send, a scheduled run asks no echo service either.
   const bool account = scheduled == nullptr || settings.UserName.Length() > 0;
-  const RunAddress found = account ? FindRunAddress(exchange, settings, ProgramVersion()) : RunAddress{};
+  // A scheduled run holds its folder before it learns the address: of runs
+  // that waited for each other, the one that sends last learned it last.
+  const FolderLock lock =
+      account && scheduled != nullptr ? LockStateFolder(scheduled->folder, kFolderWaitMs) : FolderLock{};
+  const bool learns = account && lock.taken == LockTaken::kHeld;
+  const RunAddress found = learns ? FindRunAddress(exchange, settings, ProgramVersion()) : RunAddress{};
   const ShortText address_text = AddressToText(found.address);
   ReportWhereAndWho(found.address, address_text, settings);
-  if (!HasAccountOrSaysWhy(scheduled != nullptr, file, settings) ||
-      !HasAddressToSendOrSaysWhy(scheduled != nullptr, found, address_text) || !HoldsTheFolderOrSaysWhy(scheduled)) {
+  if (!HasAccountOrSaysWhy(scheduled != nullptr, file, settings) || !HoldsTheFolderOrSaysWhy(scheduled, lock) ||
+      !HasAddressToSendOrSaysWhy(scheduled != nullptr, found, address_text)) {
     return {RunEnd::kCannotSend};
   }
   const RunTarget target{server_host, address_text};
@@ -252,6 +294,8 @@ int UpdateRun() {
   Exchange exchange;
   const RunOutcome outcome =
       SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr, settings, exchange, server_host);
+  // The state is kept: the next run may decide on it while this one tells its health check.
+  UnlockStateFolder(scheduled.folder);
   if (!outcome.alone) PrintReportLine({"Done."});
   TellHealthCheckAndNoteFailure(exchange, outcome.end, settings);
   return ExitStatusOf(outcome.end, ExitStatusPerOutcome());

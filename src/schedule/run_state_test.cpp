@@ -1,4 +1,5 @@
 #include "schedule/run_state.h"
+#include "schedule/send_decision.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,19 @@ TEST(RunState, EveryOutcomeIsReadBackAsItWasWritten) {
     RunState read;
     ASSERT_TRUE(ParseState(Format(state), read)) << static_cast<int>(outcome);
     EXPECT_EQ(read.outcome, outcome);
+  }
+  // A title that reads as a negative number is a refusal like any other:
+  // its code comes back, and so its back-off holds.
+  for (const std::int32_t code : {-1, 0, 2147483647, -2147483647 - 1}) {
+    RunState refused = Sample();
+    refused.code = code;
+    refused.updated_at = BuildTime() + kDay;
+    refused.requested_at = BuildTime() + 2 * kDay;
+    RunState read;
+    ASSERT_TRUE(ParseState(Format(refused), read)) << code;
+    EXPECT_EQ(read.code, code);
+    const ThisRun run{"192.0.2.10", "demo", "update.quorval.net", read.settings_digest, read.requested_at + 60};
+    EXPECT_EQ(DecideSend(&read, run).reason, SendReason::kBackingOff) << code;
   }
   EXPECT_NE(Format([] {
               RunState silent = Sample();

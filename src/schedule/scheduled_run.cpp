@@ -50,7 +50,9 @@ SendDecision DecideThisRun(ScheduledRun& run, std::string_view address, std::str
   return run.decision;
 }
 
-ShortText NothingSentText(const ScheduledRun& run) { return NothingSentLine(run.state, run.decision); }
+ShortText NothingSentText(const ScheduledRun& run, std::string_view refusal) {
+  return NothingSentLine(run.state, run.decision, refusal);
+}
 
 bool KeepLearnedTime(ScheduledRun& run, StateFault& fault) {
   char file[kStateFileMost];

@@ -40,8 +40,9 @@ bool OpenScheduledRun(ScheduledRun& run);
 SendDecision DecideThisRun(ScheduledRun& run, std::string_view address, std::string_view account,
                            std::string_view server, std::span<const std::string_view> settings);
 
-// The line of a run that sends nothing, after DecideThisRun said so.
-ShortText NothingSentText(const ScheduledRun& run);
+// The line of a run that sends nothing, after DecideThisRun said so, with
+// the service's words for the kept return code of a refusal.
+ShortText NothingSentText(const ScheduledRun& run, std::string_view refusal);
 
 // After a run that sent (or tried to): the state for the next run, written
 // whole or not at all. False, with the step that failed, when it could not be.

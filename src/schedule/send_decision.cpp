@@ -103,7 +103,7 @@ void AppendTime(ShortText& line, UtcSeconds time) {
 
 }  // namespace
 
-ShortText NothingSentLine(const RunState& state, const SendDecision& decision) {
+ShortText NothingSentLine(const RunState& state, const SendDecision& decision, std::string_view refusal) {
   ShortText line("Nothing sent: ");
   if (decision.reason == SendReason::kClockNotSet) {
     AppendText(line, "the clock is not set; until it is, only a change of address, account, server or settings is sent");
@@ -117,12 +117,22 @@ ShortText NothingSentLine(const RunState& state, const SendDecision& decision) {
     AppendText(line, "the service did not answer at ");
     AppendTime(line, state.requested_at);
     AppendText(line, "; the next try is at ");
-  } else {
-    const bool refused = state.outcome == Outcome::kRefused;
-    AppendText(line, refused ? "the service refused the update (return code "
-                             : "the service answered HTTP error code ");
+  } else if (state.outcome == Outcome::kRefused) {
+    AppendText(line, "the service refused the update (");
+    if (!refusal.empty()) {
+      AppendText(line, "\"");
+      AppendText(line, refusal);
+      AppendText(line, "\", ");
+    }
+    AppendText(line, "return code ");
     AppendText(line, IntToText(state.code).View());
-    AppendText(line, refused ? ") at " : " at ");
+    AppendText(line, ") at ");
+    AppendTime(line, state.requested_at);
+    AppendText(line, "; the next try is at ");
+  } else {
+    AppendText(line, "the service answered HTTP error code ");
+    AppendText(line, IntToText(state.code).View());
+    AppendText(line, " at ");
     AppendTime(line, state.requested_at);
     AppendText(line, "; the next try is at ");
   }

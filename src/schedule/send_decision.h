@@ -60,5 +60,7 @@ void RememberThisRun(RunState& state, bool remembered, const SendDecision& decis
 // refresh falls due 28 days from it, and a back-off runs from it.
 void LearnTheTime(RunState& state, UtcSeconds now);
 
-// The report line of a run that sends nothing: why, and until when.
-ShortText NothingSentLine(const RunState& state, const SendDecision& decision);
+// The report line of a run that sends nothing: why, and until when. A run
+// held back after a refusal names it as the report did: `refusal` is the
+// service's words for the kept return code, empty for a code it has none for.
+ShortText NothingSentLine(const RunState& state, const SendDecision& decision, std::string_view refusal = {});

@@ -113,20 +113,41 @@ bool OpenStateFolder(StateFolder& folder) {
   return true;
 }
 
-bool LockStateFolder(const StateFolder& folder, std::int32_t bound_ms) {
-  if (folder.handle < 0) return true;
-  // Never closed: the lock is held until the process ends.
+namespace {
+
+// A folder that refuses this run's user while it belongs to another is that
+// user's to open up (a container's volume made by root, say).
+FolderLock NotWritable(const StateFolder& folder, int error) {
+  FolderLock lock{LockTaken::kNotWritable, error};
+  lock.run_user = static_cast<std::uint32_t>(::geteuid());
+  struct stat status {};
+  const bool found = folder.handle >= 0 ? ::fstat(Fd(folder), &status) == 0 : ::stat(folder.name, &status) == 0;
+  lock.owner_is_cause = (error == EACCES || error == EPERM) && found && status.st_uid != ::geteuid();
+  return lock;
+}
+
+}  // namespace
+
+FolderLock LockStateFolder(StateFolder& folder, std::int32_t bound_ms) {
+  if (folder.handle < 0) return NotWritable(folder, folder.error);
   const int fd = Sys.openat(Fd(folder), "lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                             0600);
-  if (fd < 0) return true;
+  if (fd < 0) return NotWritable(folder, errno);
+  folder.lock = fd;
   const std::int64_t end = MonotonicMicroseconds() + std::int64_t{bound_ms} * 1000;
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return true;  // a file system without locks
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+    if (errno != EWOULDBLOCK && errno != EINTR) return {};  // a file system without locks
     const std::int32_t left = MillisecondsUntil(end);
-    if (left == 0) return false;
+    if (left == 0) return {LockTaken::kBusy};
     Pause(std::min<std::int32_t>(left, 50));
   }
+}
+
+void UnlockStateFolder(StateFolder& folder) {
+  if (folder.lock < 0) return;
+  ::close(static_cast<int>(folder.lock));  // the lock goes with the file's last description
+  folder.lock = -1;
 }
 
 int ReadStateFile(const StateFolder& folder, const char* name, unsigned char* buffer, int most) {

@@ -153,25 +153,75 @@ TEST_F(StateFolderTest, AFolderThatIsNotThereIsMadeWithItsParents) {
 
 // The kernel's lock, held here through a file description of the test's
 // own, as another run holds it: a run waits for it up to its bound, and
-// takes it once it is let go.
+// takes it once it is let go; a run lets go of it before it ends.
 TEST_F(StateFolderTest, OneRunAtATimeHoldsTheFolder) {
   const int other = ::open((folder_ / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(LockStateFolder(open_folder, 300));
+  EXPECT_EQ(LockStateFolder(open_folder, 300).taken, LockTaken::kBusy);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(300));
   EXPECT_LT(waited, std::chrono::milliseconds(1300));
+  UnlockStateFolder(open_folder);
   std::thread release([other] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::close(other);  // as a run's end lets go of it
   });
-  EXPECT_TRUE(LockStateFolder(open_folder, 5000));
+  EXPECT_EQ(LockStateFolder(open_folder, 5000).taken, LockTaken::kHeld);
   release.join();
-  // A folder that could not be opened guards nothing.
-  ASSERT_TRUE(Name((folder_ / "lock" / "x").string()));
-  EXPECT_TRUE(LockStateFolder(open_folder, 0));
+  const int next = ::open((folder_ / "lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(next, 0);
+  EXPECT_NE(::flock(next, LOCK_EX | LOCK_NB), 0) << "the lock was not held";
+  UnlockStateFolder(open_folder);
+  EXPECT_EQ(::flock(next, LOCK_EX | LOCK_NB), 0) << "the lock was not let go";
+  ::close(next);
+  UnlockStateFolder(open_folder);  // twice is once
+}
+
+int lock_error = 0;
+int FailingLockOpen(int folder, const char* name, int flags, mode_t mode) {
+  if (std::strcmp(name, "lock") == 0) return errno = lock_error, -1;
+  return ::openat(folder, name, flags, mode);
+}
+
+// A folder that cannot be made, or whose lock file cannot be made in it (a
+// read-only mount, a full disk, another user's folder), is one the run
+// cannot keep its state in: it says why, and whether the folder's owner is
+// the reason.
+TEST_F(StateFolderTest, AFolderWhoseLockCannotBeMadeCannotBeWritten) {
+  Put("file", "");
+  ASSERT_TRUE(Name((folder_ / "file" / "state").string()));
+  FolderLock lock = LockStateFolder(open_folder, 0);
+  EXPECT_EQ(lock.taken, LockTaken::kNotWritable);
+  EXPECT_EQ(lock.error, ENOTDIR);
+  EXPECT_FALSE(lock.owner_is_cause);
+  const struct {
+    int error;
+    uid_t owner;
+    bool owner_is_cause;
+  } cases[] = {
+      {EROFS, ::geteuid(), false},        // a read-only mount
+      {ENOSPC, ::geteuid(), false},       // a full disk
+      {EACCES, ::geteuid(), false},       // the run's own folder, made read-only
+      {EACCES, ::geteuid() + 4321, true},  // another user's
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Name(folder_.string()));
+    if (c.owner != ::geteuid() && ::chown(folder_.c_str(), c.owner, static_cast<gid_t>(-1)) != 0) continue;
+    SystemCalls calls = Sys;
+    calls.openat = FailingLockOpen;
+    lock_error = c.error;
+    {
+      const ScopedSystemCalls faulty(calls);
+      lock = LockStateFolder(open_folder, 0);
+    }
+    EXPECT_EQ(lock.taken, LockTaken::kNotWritable) << c.error;
+    EXPECT_EQ(lock.error, c.error);
+    EXPECT_EQ(lock.owner_is_cause, c.owner_is_cause) << c.error << " " << c.owner;
+    EXPECT_EQ(lock.run_user, ::geteuid());
+    ASSERT_EQ(::chown(folder_.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+  }
 }
 
 int FailingMkdir(const char* /*path*/, mode_t /*mode*/) { return errno = EACCES, -1; }

@@ -78,22 +78,30 @@ bool OpenStateFolder(StateFolder& folder) {
   return true;
 }
 
-bool LockStateFolder(const StateFolder& folder, std::int32_t bound_ms) {
+FolderLock LockStateFolder(StateFolder& folder, std::int32_t bound_ms) {
   WidePath path;
-  if (folder.error != 0 || PathOf(folder, "lock", "", path) == nullptr) return true;
-  // Never closed: the lock is held until the process ends.
+  if (folder.error != 0) return {LockTaken::kNotWritable, folder.error};
+  if (PathOf(folder, "lock", "", path) == nullptr) return {LockTaken::kNotWritable, ERROR_FILENAME_EXCED_RANGE};
   const HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return true;
+  if (file == INVALID_HANDLE_VALUE) return {LockTaken::kNotWritable, static_cast<int>(GetLastError())};
+  folder.lock = reinterpret_cast<std::intptr_t>(file);
   const std::int64_t end = MonotonicMicroseconds() + std::int64_t{bound_ms} * 1000;
   for (;;) {
     OVERLAPPED whole{};
-    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole) != 0) return true;
-    if (GetLastError() != ERROR_LOCK_VIOLATION) return true;  // a file system without locks
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole) != 0) return {};
+    if (GetLastError() != ERROR_LOCK_VIOLATION) return {};  // a file system without locks
     const std::int32_t left = MillisecondsUntil(end);
-    if (left == 0) return false;
+    if (left == 0) return {LockTaken::kBusy};
     Pause(left < 50 ? left : 50);
   }
+}
+
+void UnlockStateFolder(StateFolder& folder) {
+  if (folder.lock == -1) return;
+  // Closing the file lets go of its lock.
+  CloseHandle(reinterpret_cast<HANDLE>(folder.lock));  // NOLINT(performance-no-int-to-ptr)
+  folder.lock = -1;
 }
 
 int ReadStateFile(const StateFolder& folder, const char* name, unsigned char* buffer, int most) {

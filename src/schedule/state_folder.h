@@ -11,6 +11,7 @@
 struct StateFolder {
   static constexpr int kNameMost = 4096;
   std::intptr_t handle = -1;  // POSIX: the open folder
+  std::intptr_t lock = -1;    // the lock file, while this run holds it
   int error = 0;              // why it could not be opened or made
   bool too_long = false;
   char name[kNameMost + 1] = {};  // as named (UTF-8 on Windows), for messages
@@ -23,13 +24,26 @@ struct StateFolder {
 bool OpenStateFolder(StateFolder& folder);
 
 // One run at a time decides on the folder's state and keeps it: the run
-// takes the folder's lock, the file "lock" in it, which it holds to its end.
-// The lock is the kernel's (flock on POSIX, LockFileEx on Windows), which
-// lets go of it when the process ends however it ends, so a killed run never
-// blocks a later one. A second run waits for it up to `bound_ms`: false when
-// the wait ran out. A folder that cannot be used, or that takes no lock
-// file, has nothing to guard: true at once.
-bool LockStateFolder(const StateFolder& folder, std::int32_t bound_ms);
+// takes the folder's lock, the file "lock" in it, before it learns the
+// address it would send, and lets go of it once the state is kept. The lock
+// is the kernel's (flock on POSIX, LockFileEx on Windows), which lets go of
+// it when the process ends however it ends, so a killed run never blocks a
+// later one. A second run waits for it up to `bound_ms`.
+enum class LockTaken : std::uint8_t {
+  kHeld,         // this run holds it (or the file system takes no locks: nothing to guard)
+  kBusy,         // another run held it past the bound
+  kNotWritable,  // the folder, or the lock file in it, cannot be made or opened for writing
+};
+struct FolderLock {
+  LockTaken taken = LockTaken::kHeld;
+  int error = 0;  // kNotWritable: the system's reason
+  // POSIX: the folder is another user's, and so the reason; this run's user
+  // is the one that must be able to write it.
+  bool owner_is_cause = false;
+  std::uint32_t run_user = 0;
+};
+FolderLock LockStateFolder(StateFolder& folder, std::int32_t bound_ms);
+void UnlockStateFolder(StateFolder& folder);
 
 // A file of the folder read whole into the buffer: its byte count, or -1 when
 // it is absent, unreadable, larger than `most` bytes or no regular file. A

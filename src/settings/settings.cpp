@@ -111,6 +111,37 @@ int ReadFromFile(void* context, unsigned char* buffer, int size, int& error) {
   return ReadSettingsFile(*static_cast<SettingsFileHandle*>(context), buffer, size, error);
 }
 
+// The lines that set the account's two keys last, for what their values look like.
+struct AccountLines {
+  std::int32_t username = 0;
+  std::int32_t password = 0;
+};
+
+// What the value's blanks and quotes may say that the user did not mean;
+// nothing when it looks as meant.
+std::string_view EdgeOf(const ShortText& value) {
+  if (value.Length() == 0) return {};
+  const unsigned char first = value.At(1);
+  const unsigned char last = value.At(value.Length());
+  if (IsBlank(first)) return first == ' ' ? "begins with a blank" : "begins with a tab";
+  if (IsBlank(last)) return last == ' ' ? "ends with a blank" : "ends with a tab";
+  if (value.Length() >= 2 && first == last && (first == '"' || first == '\'')) return "stands in quotes";
+  return {};
+}
+
+void NameAccountEdges(const Settings& settings, const AccountLines& lines, const SettingsNotes& notes) {
+  if (notes.account_edge == nullptr) return;
+  const struct {
+    std::string_view key;
+    const ShortText& value;
+    std::int32_t line;
+  } account[] = {{"username", settings.UserName, lines.username}, {"password", settings.Password, lines.password}};
+  for (const auto& key : account) {
+    const std::string_view edge = EdgeOf(key.value);
+    if (key.line != 0 && !edge.empty()) notes.account_edge(key.line, key.key, edge);
+  }
+}
+
 // Splits one line at its first colon and applies it when the key is known.
 // The value is what follows the colon, less one blank or tab right after it.
 SettingsLine ApplySettingsLine(const ShortText& line, Settings& settings) {
@@ -134,24 +165,30 @@ SettingsLine ApplySettingsLine(const ShortText& line, Settings& settings) {
 
 }  // namespace
 
-void ApplySettings(const SettingsSource& source, const SettingsNotes& notes, Settings& settings) {
+bool ApplySettings(const SettingsSource& source, const SettingsNotes& notes, Settings& settings) {
   SettingsBytes bytes(source);
-  if (!PassByteOrderMark(bytes, notes)) return;
+  if (!PassByteOrderMark(bytes, notes)) return false;
   int named = 0;
+  AccountLines account;
   for (std::int32_t number = 1;; ++number) {
     unsigned char next = 0;
     if (!bytes.Peek(next)) {
       if (bytes.Failed()) FailRun("reading quorval.ini", bytes.Error());
-      return;
+      break;
     }
-    if (next == kEndOfFile) return;
+    if (next == kEndOfFile) break;
     // Every byte, the one after a CR included, comes through a file read that
     // may end or fail; a byte 26 is left for the end test.
     ShortText line;
     TakeLine(bytes, LineEnds::kAtCrOrLf, line, kEndOfFile);
-    if (bytes.Failed()) return;  // a line whose reading failed is not used
-    NameLine(number, ApplySettingsLine(line, settings), line, named, notes);
+    if (bytes.Failed()) break;  // a line whose reading failed is not used
+    const SettingsLine kind = ApplySettingsLine(line, settings);
+    if (kind == SettingsLine::kSet && FindText("username:", line) == 1) account.username = number;
+    if (kind == SettingsLine::kSet && FindText("password:", line) == 1) account.password = number;
+    NameLine(number, kind, line, named, notes);
   }
+  NameAccountEdges(settings, account, notes);
+  return true;
 }
 
 SettingsName NameOfSettings() {
@@ -165,15 +202,15 @@ namespace {
 SettingsFound ReadSettingsFile(Settings& settings, const SettingsNotes& notes) {
   SettingsFileHandle file = 0;
   SettingsFound found;
-  if (!OpenSettingsFile("quorval.ini", file, found.error)) {
-    if (found.error != 0 && notes.unreadable != nullptr) notes.unreadable(found.error);
+  found.kind = OpenSettingsFile("quorval.ini", file, found.error);
+  if (found.kind != SettingsFileKind::kFile) {
+    if (found.kind == SettingsFileKind::kUnreadable && notes.unreadable != nullptr) notes.unreadable(found.error);
     return found;
   }
   unsigned mode = 0;
   if (OthersCanReadSettingsFile(file, mode) && notes.readable != nullptr) notes.readable(mode);
-  ApplySettings(SettingsSource{ReadFromFile, &file}, notes, settings);
+  found.utf16 = !ApplySettings(SettingsSource{ReadFromFile, &file}, notes, settings);
   CloseSettingsFile(file);
-  found.read = true;
   return found;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "settings/settings_file.h"
 #include "text/host_path.h"
 #include "text/short_text.h"
 
@@ -69,8 +70,9 @@ SettingsName NameOfSettings();
 
 // What became of the file.
 struct SettingsFound {
-  bool read = false;  // it was there and was read
-  int error = 0;      // when it was not read: the system's reason, 0 for no file at all
+  SettingsFileKind kind = SettingsFileKind::kNone;  // kFile: it was there and was read
+  int error = 0;                                    // kUnreadable: the system's reason
+  bool utf16 = false;                               // a file in UTF-16, which is not read
 };
 
 // Where the reading tells of the lines that set nothing (not empty, and no
@@ -80,12 +82,18 @@ struct SettingsFound {
 // of a file that is there but cannot be opened (the system's reason) and of
 // one that others than its owner can read (its mode), before its lines. The
 // run tells them all on standard error; the reading itself prints nothing.
+// And of the account's blanks and quotes that may not be meant: a username
+// or a password that begins or ends with a blank or a tab, or stands in
+// matching quotes, is sent as it is written (a password may end with a
+// blank), and named, never with its value: the line that set it, the key,
+// and what it was ("ends with a blank").
 struct SettingsNotes {
   void (*line)(std::int32_t number, const ShortText& key, bool has_colon);
   void (*more_lines)();
   void (*utf16)();
   void (*unreadable)(int error) = nullptr;
   void (*readable)(unsigned mode) = nullptr;
+  void (*account_edge)(std::int32_t number, std::string_view key, std::string_view what) = nullptr;
 };
 
 // Fills the settings from the file as far as it sets them; a missing file
@@ -102,8 +110,8 @@ struct SettingsSource {
 };
 
 // Reads and applies every line of the source. A UTF-8 byte order mark at its
-// start is passed over.
-void ApplySettings(const SettingsSource& source, const SettingsNotes& notes, Settings& settings);
+// start is passed over; false for a file in UTF-16, which is not read.
+bool ApplySettings(const SettingsSource& source, const SettingsNotes& notes, Settings& settings);
 
 // What a line of the file did.
 enum class SettingsLine : std::uint8_t {

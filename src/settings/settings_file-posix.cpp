@@ -7,14 +7,22 @@
 #include "settings/settings_file.h"
 #include "system/system_calls-posix.h"
 
-// Only a regular file is a settings file. A directory, a FIFO, a socket or a
-// device of that name counts as a file that cannot be opened: a FIFO without a
-// writer would block the run, and /dev/zero would feed it for ever. The open
-// itself must not block on a FIFO, so it is non-blocking until the file is known.
-// A name that leads nowhere (no file, a dangling link) is no file, and so is
-// something that is no regular file and cannot be opened (a socket); any
-// other failure to open is the file's, and is named.
-bool OpenSettingsFile(const char* name, SettingsFileHandle& file, int& error) {
+// Only a regular file is a settings file. A FIFO without a writer would block
+// the run, and /dev/zero would feed it for ever, so the open itself must not
+// block on a FIFO: it is non-blocking until the file is known. A name that
+// leads nowhere (no file, a dangling link) is no file; something that is no
+// regular file is named as what it is; any other failure to open is the
+// file's, and is named with the reason.
+namespace {
+
+SettingsFileKind KindOf(const struct stat& status) {
+  if (S_ISREG(status.st_mode)) return SettingsFileKind::kFile;
+  return S_ISDIR(status.st_mode) ? SettingsFileKind::kDirectory : SettingsFileKind::kNotAFile;
+}
+
+}  // namespace
+
+SettingsFileKind OpenSettingsFile(const char* name, SettingsFileHandle& file, int& error) {
   int fd = -1;
   do {
     // Through the table, so that a test can interrupt it (a signal during
@@ -22,23 +30,27 @@ bool OpenSettingsFile(const char* name, SettingsFileHandle& file, int& error) {
     fd = Sys.openat(AT_FDCWD, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   } while (fd < 0 && errno == EINTR);
   error = 0;
+  struct stat status {};
   if (fd < 0) {
     const int failure = errno;
-    struct stat status {};
-    if (failure != ENOENT && failure != ENOTDIR && (::stat(name, &status) != 0 || S_ISREG(status.st_mode))) {
-      error = failure;
-    }
-    return false;
+    if (failure == ENOENT || failure == ENOTDIR) return SettingsFileKind::kNone;
+    if (::stat(name, &status) == 0 && !S_ISREG(status.st_mode)) return KindOf(status);  // a socket
+    error = failure;
+    return SettingsFileKind::kUnreadable;
   }
-  struct stat status {};
   const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &status) != 0 || flags < 0) {
+    error = errno;
     ::close(fd);
-    return false;
+    return SettingsFileKind::kUnreadable;
+  }
+  const SettingsFileKind kind = KindOf(status);
+  if (kind != SettingsFileKind::kFile || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return kind;
   }
   file = fd;
-  return true;
+  return kind;
 }
 
 int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, int& error) {

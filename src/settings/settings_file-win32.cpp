@@ -11,24 +11,25 @@ HANDLE Native(SettingsFileHandle file) {
 
 }  // namespace
 
-bool OpenSettingsFile(const char* name, SettingsFileHandle& file, int& error) {
+SettingsFileKind OpenSettingsFile(const char* name, SettingsFileHandle& file, int& error) {
   // Shared for reading and writing, so an editor holding the file open does
   // not keep it from being read. A directory cannot be opened this way, and
-  // is no settings file: only a file that is there and refused is named.
+  // is named as what it is.
   const HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   error = 0;
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD failure = GetLastError();
     const DWORD attributes = GetFileAttributesA(name);
-    const bool directory = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (failure != ERROR_FILE_NOT_FOUND && failure != ERROR_PATH_NOT_FOUND && !directory) {
-      error = static_cast<int>(failure);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return SettingsFileKind::kDirectory;
     }
-    return false;
+    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) return SettingsFileKind::kNone;
+    error = static_cast<int>(failure);
+    return SettingsFileKind::kUnreadable;
   }
   file = reinterpret_cast<SettingsFileHandle>(handle);
-  return true;
+  return SettingsFileKind::kFile;
 }
 
 int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, int& error) {

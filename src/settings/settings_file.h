@@ -5,12 +5,19 @@
 
 using SettingsFileHandle = std::intptr_t;
 
-// Read-only, shared with other programs for reading and writing. False for a
-// file that does not exist or is a directory, and on POSIX for anything else
-// that is no regular file (a FIFO, a socket, a device): `error` is 0 then.
-// False with the system's error code in `error` for a file that is there but
-// cannot be opened (another owner's, a mounted secret, a locked file).
-bool OpenSettingsFile(const char* name, SettingsFileHandle& file, int& error);
+// What stands under the settings file's name.
+enum class SettingsFileKind : std::uint8_t {
+  kFile,        // a regular file, open for reading
+  kNone,        // nothing (or a link that leads nowhere)
+  kDirectory,   // a directory, as docker makes one for a bind mount whose file is missing
+  kNotAFile,    // POSIX: a FIFO, a socket or a device, which is never waited on or read
+  kUnreadable,  // a file that is there but cannot be opened: `error` says why
+};
+
+// Read-only, shared with other programs for reading and writing: `file` is
+// set for kFile alone. kUnreadable carries the system's error code in
+// `error` (another owner's file, a mounted secret, a locked file).
+SettingsFileKind OpenSettingsFile(const char* name, SettingsFileHandle& file, int& error);
 
 // Bytes read into the buffer, 0 at the end of the file, -1 with `error` set on failure.
 int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, int& error);

@@ -53,7 +53,10 @@ void MoreLines() { named.emplace_back("more"); }
 void Utf16() { named.emplace_back("utf16"); }
 void Unreadable(int error) { named.push_back("unreadable " + std::to_string(error)); }
 void Readable(unsigned mode) { named.push_back("readable " + std::to_string(mode)); }
-const SettingsNotes kRecord{NameLine, MoreLines, Utf16, Unreadable, Readable};
+void AccountEdge(std::int32_t number, std::string_view key, std::string_view what) {
+  named.push_back(std::to_string(number) + " " + std::string(key) + " " + std::string(what));
+}
+const SettingsNotes kRecord{NameLine, MoreLines, Utf16, Unreadable, Readable, AccountEdge};
 
 struct ExpectedSettings {
   std::string user_name;
@@ -186,6 +189,40 @@ TEST_F(SettingsTest, NamesEachLineThatSetsNothingButNeverItsValue) {
   }
 }
 
+// Blanks and quotes around the account are sent as written, and named by
+// the line that set the key last, once per key, never with the value.
+TEST_F(SettingsTest, NamesTheAccountsBlanksAndQuotesButSendsThemAsWritten) {
+  const struct {
+    const char* what;
+    std::string file;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"as meant", "username: alice\npassword: p a s s\n", {}},
+      {"a trailing blank", "username: alice \npassword: pw\n", {"1 username ends with a blank"}},
+      {"a second blank after the colon", "username:  alice\n", {"1 username begins with a blank"}},
+      {"a tab at the end", "password: pw\t\n", {"1 password ends with a tab"}},
+      {"a tab in front", "password:\t\tpw\n", {"1 password begins with a tab"}},
+      {"double quotes", "username: demo\npassword: \"pw\"\n", {"2 password stands in quotes"}},
+      {"single quotes", "username: 'demo'\n", {"1 username stands in quotes"}},
+      {"one quote alone", "password: \"\n", {}},
+      {"quotes that do not match", "password: \"pw'\n", {}},
+      {"quotes inside", "password: p\"w\"\n", {}},
+      {"both keys, each once", "username: a \npassword: 'b'\n", {"1 username ends with a blank", "2 password stands in quotes"}},
+      {"the later line wins", "password: 'b'\npassword: b\nusername: a\nusername: a \n", {"4 username ends with a blank"}},
+      {"the other keys keep theirs", "useip#:  1\niface: eth0 \n", {}},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    named.clear();
+    MemoryFile file{c.file};
+    ApplySettings(file.Source(), kRecord, settings_);
+    EXPECT_EQ(named, c.named) << c.what;
+  }
+  MemoryFile file{"password: pw \n"};
+  ApplySettings(file.Source(), kRecord, settings_);
+  EXPECT_EQ(settings_.Password.View(), "pw ") << "the value is sent as written";
+}
+
 TEST_F(SettingsTest, NamesNoMoreThanEightLinesAndAUtf16FileOnce) {
   named.clear();
   MemoryFile many{std::string(20, 'x') + "\n" + "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n"};
@@ -193,7 +230,7 @@ TEST_F(SettingsTest, NamesNoMoreThanEightLinesAndAUtf16FileOnce) {
   EXPECT_EQ(named, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "more"}));
   named.clear();
   MemoryFile utf16{Bytes("\xFE\xFF\0u\0s\0e\0r\0n\0a\0m\0e\0:\0 \0x\0\r\0\n")};
-  ApplySettings(utf16.Source(), kRecord, settings_);
+  EXPECT_FALSE(ApplySettings(utf16.Source(), kRecord, settings_)) << "a UTF-16 file is read as text";
   EXPECT_EQ(named, std::vector<std::string>{"utf16"});
 }
 
@@ -259,15 +296,22 @@ TEST_F(SettingsFileTest, ReadsTheFileInTheCurrentDirectoryAndTellsItsNotesInOrde
   EXPECT_TRUE(named == posix || named == std::vector<std::string>{"4"}) << named.front();
 }
 
+// What the run tells of them (a directory or another thing named
+// quorval.ini) is the run's: the reading says what it found.
 TEST_F(SettingsFileTest, AMissingFileOrADirectoryChangesNothingAndIsNoNote) {
   named.clear();
-  LoadSettings(settings_, kRecord);
+  EXPECT_EQ(LoadSettings(settings_, kRecord).kind, SettingsFileKind::kNone);
   EXPECT_EQ(settings_.AddressIndex.View(), "0");
   std::filesystem::create_directory("quorval.ini");
-  LoadSettings(settings_, kRecord);
+  EXPECT_EQ(LoadSettings(settings_, kRecord).kind, SettingsFileKind::kDirectory);
   EXPECT_EQ(settings_.UserName.View(), "");
   EXPECT_EQ(settings_.AddressIndex.View(), "0");
   EXPECT_EQ(named, std::vector<std::string>{});
+  std::filesystem::remove("quorval.ini");
+  Write(Bytes("\xFF\xFEu\0s\0e\0r\0"));
+  const SettingsFound utf16 = LoadSettings(settings_, kRecord);
+  EXPECT_EQ(utf16.kind, SettingsFileKind::kFile);
+  EXPECT_TRUE(utf16.utf16);
 }
 
 TEST_F(SettingsFileTest, ALargeFileIsReadThroughTheBuffer) {
@@ -336,6 +380,8 @@ TEST(SettingsDigestList, TakesALaterVersionOnlyWhenOneOfItsKeysIsSet) {
   settings.AddressEcho = "";
   settings.InterfaceName = "eth0";
   EXPECT_EQ(Digested(settings), (std::vector<std::string>{"demo", "pw", "0", "eth0", ""}));
+  settings.InterfaceName = "a";  // one byte is a key set
+  EXPECT_EQ(Digested(settings), (std::vector<std::string>{"demo", "pw", "0", "a", ""}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -28,7 +29,7 @@ TEST(RandomBytes, DifferEachTime) {
 int random_calls = 0;
 int random_error = 0;       // the error of the first calls, 0 for none
 int random_failures = 0;    // how many calls fail with it
-bool urandom_opens = false;
+const char* urandom_source = nullptr;  // what /dev/urandom opens as, nullptr for nothing
 ssize_t FakeRandom(void* buffer, size_t length, unsigned flags) {
   ++random_calls;
   EXPECT_NE(flags & GRND_NONBLOCK, 0U) << "getrandom would wait for the pool";
@@ -42,8 +43,8 @@ ssize_t FakeRandom(void* buffer, size_t length, unsigned flags) {
 }
 int OpenUrandom(int folder, const char* name, int flags, mode_t mode) {
   if (std::string(name) == "/dev/urandom") {
-    if (!urandom_opens) return errno = ENOENT, -1;
-    return ::openat(folder, "/dev/zero", flags, mode);  // a source whose bytes are known
+    if (urandom_source == nullptr) return errno = ENOENT, -1;
+    return ::openat(folder, urandom_source, flags, mode);
   }
   return ::openat(folder, name, flags, mode);
 }
@@ -52,33 +53,37 @@ struct RandomCase {
   const char* what;
   int error;
   int failures;
-  bool urandom;
+  const char* urandom;  // /dev/zero: a source whose bytes are known
   bool made;
   unsigned char byte;  // every byte made
 };
 
 TEST(RandomBytes, ComeFromGetrandomWithoutWaitingElseFromUrandom) {
   const RandomCase cases[] = {
-      {"getrandom", 0, 0, true, true, 0xA5},
-      {"getrandom interrupted", EINTR, 2, true, true, 0xA5},
-      {"no getrandom in the kernel", ENOSYS, 1, true, true, 0x00},
-      {"the pool not ready yet", EAGAIN, 1, true, true, 0x00},
-      {"neither source", ENOSYS, 1, false, false, 0},
-      {"getrandom refused otherwise", EPERM, 1, true, false, 0},
+      {"getrandom", 0, 0, "/dev/zero", true, 0xA5},
+      {"getrandom interrupted", EINTR, 2, "/dev/zero", true, 0xA5},
+      {"no getrandom in the kernel", ENOSYS, 1, "/dev/zero", true, 0x00},
+      {"the pool not ready yet", EAGAIN, 1, "/dev/zero", true, 0x00},
+      {"neither source", ENOSYS, 1, nullptr, false, 0},
+      // A board's /dev/urandom that gives no byte at all: no bytes, at once.
+      {"no getrandom and an empty /dev/urandom", ENOSYS, 1, "/dev/null", false, 0},
+      {"getrandom refused otherwise", EPERM, 1, "/dev/zero", false, 0},
   };
   for (const RandomCase& c : cases) {
     SystemCalls fake = Sys;
     fake.getrandom = FakeRandom;
     fake.openat = OpenUrandom;
-    random_calls = 0, random_error = c.error, random_failures = c.failures, urandom_opens = c.urandom;
+    random_calls = 0, random_error = c.error, random_failures = c.failures, urandom_source = c.urandom;
     unsigned char bytes[16];
     std::memset(bytes, 0x11, sizeof bytes);
     bool made = false;
+    const auto start = std::chrono::steady_clock::now();
     {
       const ScopedSystemCalls faults(fake);
       made = MakeRandomBytes(bytes, sizeof bytes);
     }
     EXPECT_EQ(made, c.made) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << c.what << ": it waited";
     if (c.made) {
       EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 16), std::string(16, static_cast<char>(c.byte))) << c.what;
     }

@@ -132,7 +132,7 @@ TEST_F(AddressSource, AnAddressThatCannotBeLearnedSendsNothing) {
       {"five numbers are no address", "127.0.0.2/ip", Canned({{0, kPlainOk + "203.0.113.7.1\n"}}),
        "127.0.0.2 (no address in the answer)"},
       {"the address past 5120 bytes", "127.0.0.2/ip", Canned({{0, kPlainOk + cases_long + kPublic}}),
-       "127.0.0.2 (no address in the answer)"},
+       "127.0.0.2 (the answer is a page, not an address: a sign-in page?)"},
       {"a private address", "127.0.0.2/ip", Canned({{0, kPlainOk + "192.168.1.20\n"}}),
        "127.0.0.2 (a private address: 192.168.1.20)"},
       {"the loopback address", "127.0.0.2/ip", Canned({{0, kPlainOk + "127.0.0.1\n"}}),
@@ -145,10 +145,15 @@ TEST_F(AddressSource, AnAddressThatCannotBeLearnedSendsNothing) {
     ExpectNothingSent(learned + c.reason);
     EXPECT_EQ(result.err, "") << c.what;
   }
-  // A name no one resolves is named as such.
-  const RunResult unresolved = SendsNothing({}, kDemo + "checkip: no-such-host.invalid/ip\r\n");
-  ASSERT_EQ(lines_.size(), 6U) << unresolved.out;
-  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: " + learned + "no-such-host.invalid (its name does not resolve)");
+  // A name no one resolves is named as such, the shortest too: the
+  // machine's own address is never sent in its place.
+  for (const std::string name : {"no-such-host.invalid", "x"}) {
+    std::string settings = kDemo;
+    settings.append("checkip: ").append(name).append("/ip\r\n");
+    const RunResult unresolved = SendsNothing({}, settings);
+    ASSERT_EQ(lines_.size(), 6U) << unresolved.out;
+    ExpectNothingSent(learned + std::string(name).append(" (its name does not resolve)"));
+  }
 }
 
 // Answers as echo services give them, read as a person reads them.
@@ -163,6 +168,15 @@ TEST_F(AddressSource, TheEchosAnswerIsReadAsItsReaderSeesIt) {
       {"a version in a tag before it", "<meta name=\"version\" content=\"2.4.1.0\"><p>203.0.113.9</p>",
        "203.0.113.9", ""},
       {"a sentence's full stop", "Your IP is 203.0.113.62.", "203.0.113.62", ""},
+      {"a small page", "<html><head><title>Current IP Check</title></head><body>Current IP Address: "
+                       "198.51.100.27</body></html>\r\n", "198.51.100.27", ""},
+      {"the same address twice", "198.51.100.25\r\n<!-- served by 10.1.2.3 -->\r\n198.51.100.25\r\n",
+       "198.51.100.25", ""},
+      // A captive portal answers every request with its sign-in page.
+      {"a sign-in page", "<html><head><title>Cafe Wi-Fi</title></head><body><h1>Welcome</h1><p>Please sign in "
+                         "to use the network.</p><form><input name=\"room\"></form><footer>Portal firmware "
+                         "2.4.1.7</footer></body></html>", "", "the answer is a page, not an address: a sign-in page?"},
+      {"two addresses", "203.0.113.9 198.51.100.25", "", "the answer is a page, not an address: a sign-in page?"},
       {"multicast", "224.0.0.1", "", "an address no one can reach: 224.0.0.1"},
       {"the broadcast address", "255.255.255.255", "", "an address no one can reach: 255.255.255.255"},
       {"a benchmarking address", "198.18.0.1", "", "an address no one can reach: 198.18.0.1"},
@@ -174,6 +188,12 @@ TEST_F(AddressSource, TheEchosAnswerIsReadAsItsReaderSeesIt) {
     if (c.address.empty()) {
       SendsNothing(echo, settings);
       ExpectNothingSent("the address could not be learned from 127.0.0.2 (" + c.why + ")");
+      // Asked for its status, such a run is one that could send nothing.
+      RunOptions status{{"127.0.0.1"}};
+      status.environment.emplace_back("QUORVAL_EXIT=status");
+      std::thread serve([&] { echo_.ServeOne(echo, accounts_, 20000, echo_request_); });
+      EXPECT_EQ(RunProgram(work_, status).exit_code, 4) << c.what;
+      serve.join();
     } else {
       Sends(echo, settings);
       EXPECT_EQ(ReportedAddress(), c.address) << c.what;

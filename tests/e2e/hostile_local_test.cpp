@@ -69,7 +69,12 @@ TEST(HostileSettings, AFileThatCannotBeOpenedChangesNothing) {
     ASSERT_EQ(lines.size(), 7U) << what;
     EXPECT_EQ(lines[3], kBullet + "Username  : ") << what;
     EXPECT_EQ(result.exit_code, 0) << what;
-    EXPECT_EQ(WithoutAddressNote(result.err), "") << what;
+    // A directory is named as one, since the account was looked for in it;
+    // a link that leads nowhere is no file at all.
+    const std::string err = WithoutAddressNote(result.err);
+    const std::string named = "quorval.ini in " + NamedForProgram(directory.Path()) + " is a directory, not a file\n";
+    EXPECT_EQ(err.empty() ? "" : err.substr(err.find(": ") + 2), std::string(what) == "a directory" ? named : "")
+        << what;
   }
 }
 
@@ -140,7 +145,10 @@ TEST_F(ServiceTest, ASettingsFileThatIsNoRegularFileIsPassedOver) {
     EXPECT_EQ(lines_[7], kBullet + "Server returned \"Unknown username\"") << c.what;
     EXPECT_EQ(request_.find("username=&password=&"), request_.find("username=")) << request_;
     EXPECT_EQ(result.exit_code, 0) << c.what;
-    EXPECT_EQ(WithoutAddressNote(result.err), "") << c.what;
+    // What the account was looked for in, named as what it is.
+    const std::string err = WithoutAddressNote(result.err);
+    EXPECT_EQ(err.substr(err.find(": ") + 2), "quorval.ini in " + directory.Path() + " is not a regular file\n")
+        << c.what;
     EXPECT_LT(result.since_output, milliseconds(1000)) << c.what;
   }
 }

@@ -177,7 +177,9 @@ TEST_F(ScheduledJournal, ErrorsAreTheRunsThatFailedAndWarningsAddTheNotes) {
 
   Run(wrong, false);
   ASSERT_EQ(errors_.size(), 1U) << "a run held back after a refusal is an error";
-  EXPECT_EQ(errors_[0].rfind(kError + kSquare + "Nothing sent: the service refused the update (return code ", 0), 0U)
+  EXPECT_EQ(errors_[0].rfind(kError + kSquare + "Nothing sent: the service refused the update (\"Incorrect password "
+                                                "entered\", return code 1002) at ", 0),
+            0U)
       << errors_[0];
 
   Run(kDemo + "[account]\n", true);

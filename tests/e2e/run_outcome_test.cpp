@@ -118,6 +118,12 @@ TEST_F(RunOutcome, ARunThatCouldNotBeSentExitsWith3Or4) {
                false, false, 4);
   ExpectStatus("an interface that is not there", kDemo + "iface: nosuch0\r\n", {}, false, false, 4);
   ExpectStatus("no account, scheduled", "", {}, true, false, 4);
+  // A state folder the run cannot write: nothing is sent, and the run says why.
+  state_.Write("file", "");
+  RunOptions unwritable = Options(false, true);
+  unwritable.environment.push_back("STATE_DIRECTORY=" + NamedForProgram(state_.Path() + "/file/state"));
+  const RunResult stateless = Run(kDemo, {}, unwritable, false);
+  EXPECT_EQ(stateless.exit_code, 4) << stateless.out;
 }
 
 TEST_F(RunOutcome, AScheduledRunHeldBackExitsAsTheRunItWaitsAfter) {
@@ -221,6 +227,41 @@ TEST_F(RunOutcome, TheHealthCheckHearsOfEveryRunAndOfNothingElse) {
       Run("ping: " + kPingHost + "/ping/7f3a\r\n", {}, Options(true, true), false);
   EXPECT_EQ(unnamed.exit_code, 4);
   EXPECT_FALSE(ping_.ConnectionWaiting()) << "a run without an account told the health check";
+}
+
+// The state is kept before the check is told: a second run decides at once
+// on what the first one kept, while the first still waits on its slow check,
+// and that wait neither delays nor fails the second.
+TEST_F(RunOutcome, ASlowHealthCheckKeepsNoOtherRunWaiting) {
+  const std::string settings = kDemo + "ping: " + kPingHost + "/ping/7f3a\r\n";
+  work_.WriteSettings(settings);
+  std::string ping_request;
+  std::thread check([&] { ping_.ServeOne(Canned({{6000, "HTTP/1.0 200 OK\r\n\r\nOK"}}), accounts_, 20000, ping_request); });
+  RunResult first;
+  std::thread run_first([&] { first = RunIn(work_, {}, Options(true, true)); });
+  // The first run has updated once its state stands; its check comes next.
+  for (int i = 0; i < 500 && FileContents(state_.Path() + "/state").empty(); ++i) {
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  std::this_thread::sleep_for(milliseconds(500));
+  // The same account without the check (which the state does not count):
+  // the second run's time is its own.
+  WorkDirectory unchecked;
+  unchecked.WriteSettings(kDemo);
+  const auto started = std::chrono::steady_clock::now();
+  const RunResult second = RunProgram(unchecked, Options(true, true));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  run_first.join();
+  check.join();
+  std::vector<std::string> second_lines;
+  ASSERT_TRUE(SplitLines(second.out, second_lines)) << second.out;
+  ASSERT_EQ(second_lines.size(), 6U) << second.out;
+  EXPECT_EQ(second_lines[4].rfind(kBullet + "Nothing sent: the address is unchanged since the update at ", 0), 0U)
+      << second_lines[4];
+  EXPECT_EQ(second.exit_code, 0);
+  EXPECT_LT(waited, milliseconds(4000)) << "the second run waited for the first one's health check";
+  EXPECT_EQ(first.exit_code, 0) << first.out;
+  EXPECT_EQ(ping_request, PingRequest("/ping/7f3a"));
 }
 
 // A check that cannot be told changes nothing of the run but one line on

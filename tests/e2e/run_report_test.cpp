@@ -50,16 +50,22 @@ TEST(RunReport, ShowsTheHostFromArgumentOneOrTheDefault) {
 
 // No host name begins with a hyphen: argument 1 that does is an option, and
 // nothing is read, asked or sent, whatever the settings name.
+// The program's own texts end their lines as the platform's own do, LF
+// alone on POSIX and CR LF on Windows: they are no report, and a script that
+// reads the version must get no stray CR.
 TEST(RunReport, AnOptionIsAnsweredAndNothingIsSent) {
   struct OptionCase {
-    const char* option;
+    std::string option;
     int exit_code;
-    bool usage;  // else the version alone
+    bool usage;         // else the version alone
+    std::string shown;  // how an unknown one is named
   };
   const OptionCase cases[] = {
-      {"--help", 0, true}, {"-h", 0, true}, {"--version", 0, false}, {"-V", 0, false}, {"-v", 0, false},
-      {"--bogus", 64, true}, {"-", 64, true},
+      {"--help", 0, true, ""},   {"-h", 0, true, ""},       {"--version", 0, false, ""}, {"-V", 0, false, ""},
+      {"-v", 0, false, ""},      {"--bogus", 64, true, "--bogus"}, {"-", 64, true, "-"},
+      {"-\x7F[2J", 64, true, "-?[2J"},  // a byte a terminal would act on
   };
+  const std::string end = TargetIsWindows() ? "\r\n" : "\n";
   WorkDirectory directory;
   directory.WriteSettings("username: demo\r\npassword: demo-password\r\ncheckip: 127.0.0.2/ip\r\n");
   for (const OptionCase& c : cases) {
@@ -68,16 +74,19 @@ TEST(RunReport, AnOptionIsAnsweredAndNothingIsSent) {
     const std::string& text = c.exit_code == 0 ? result.out : result.err;
     EXPECT_EQ(text.find("Contacting"), std::string::npos) << c.option;
     EXPECT_EQ(text.find("demo-password"), std::string::npos) << c.option;
-    EXPECT_EQ(text.find("Usage: quorval [HOST]") != std::string::npos, c.usage) << c.option << ": " << text;
+    EXPECT_EQ(text.find("Usage: quorval [HOST] | -h | -V" + end) != std::string::npos, c.usage) << c.option << ": " << text;
+    if (!TargetIsWindows()) {
+      EXPECT_EQ(text.find('\r'), std::string::npos) << c.option << ": " << text;
+    }
     if (c.exit_code == 0) {
-      EXPECT_EQ(result.out.rfind(kBanner + "\r\n", 0), 0U) << c.option << ": " << result.out;
+      EXPECT_EQ(result.out.rfind(kBanner + end, 0), 0U) << c.option << ": " << result.out;
       EXPECT_EQ(result.err, "") << c.option;
       if (!c.usage) {
-        EXPECT_EQ(result.out, kBanner + "\r\n") << c.option;
+        EXPECT_EQ(result.out, kBanner + end) << c.option;
       }
     } else {
       EXPECT_EQ(result.out, "") << c.option;
-      EXPECT_NE(result.err.find(std::string(": unknown option ") + c.option + "\n"), std::string::npos) << result.err;
+      EXPECT_NE(result.err.find(": unknown option " + c.shown + end), std::string::npos) << result.err;
     }
   }
 }

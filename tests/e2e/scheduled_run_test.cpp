@@ -2,7 +2,10 @@
 // sends, and the next ones send only when something changed, a refresh is
 // due or a back-off has passed; a run that sends nothing says why, and no
 // connection of it reaches the service.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <csignal>
@@ -37,6 +40,26 @@ std::string UtcTextOf(std::int64_t seconds) {
   char text[32];
   if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts) == 0) return "";
   return text;
+}
+
+// A read-only view of the folder, in a mount namespace of this test's
+// process alone (each case is a process of its own), which the runs it
+// starts inherit. The flags the folder's mount already has stay: a user
+// namespace may not drop them.
+bool MountReadOnly(const std::string& folder) {
+  struct statvfs mounted {};
+  if (::statvfs(folder.c_str(), &mounted) != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    return false;
+  }
+  unsigned long flags = MS_REMOUNT | MS_BIND | MS_RDONLY;
+  if ((mounted.f_flag & ST_NOSUID) != 0) flags |= MS_NOSUID;
+  if ((mounted.f_flag & ST_NODEV) != 0) flags |= MS_NODEV;
+  if ((mounted.f_flag & ST_NOEXEC) != 0) flags |= MS_NOEXEC;
+  if ((mounted.f_flag & ST_NOATIME) != 0) flags |= MS_NOATIME;
+  if ((mounted.f_flag & ST_RELATIME) != 0) flags |= MS_RELATIME;
+  return ::mount(nullptr, folder.c_str(), nullptr, flags, nullptr) == 0;
 }
 
 // Written with Unix line ends, as most users write it.
@@ -98,6 +121,12 @@ class ScheduledRun : public OnANetwork<ServiceTest> {
     EXPECT_EQ(lines_[5], kDone);
   }
   std::string Answer() const { return lines_.size() > 7 ? lines_[7] : ""; }
+  void ExpectNoAccount(const std::string& why) const {
+    ASSERT_EQ(lines_.size(), 6U);
+    EXPECT_EQ(lines_[3], kBullet + "Username  : ");
+    EXPECT_EQ(lines_[4], kBullet + "Nothing sent: no account is set: " + why);
+    EXPECT_EQ(lines_[5], kDone);
+  }
 
   WorkDirectory work_;
   WorkDirectory state_;
@@ -173,7 +202,12 @@ TEST_F(ScheduledRun, ARefusalAndAnHttpErrorBackOffForHalfAnHour) {
   Sends(wrong);
   EXPECT_EQ(Answer(), kBullet + "Server returned \"Incorrect password entered\"");
   SendsNothing(wrong);
-  ExpectNothingSent("the service refused the update (return code ");
+  // The service's words stand in every run held back after its refusal.
+  ExpectNothingSent("the service refused the update (\"Incorrect password entered\", return code 1002) at ");
+  const std::int64_t refused = State().Number("requested");
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: the service refused the update (\"Incorrect password entered\", "
+                                 "return code 1002) at " + UtcTextOf(refused) + "; the next try is at " +
+                           UtcTextOf(refused + kFirstBackoff));
   MoveBack(29 * kMinute);
   SendsNothing(wrong);
   MoveBack(kMinute);
@@ -208,7 +242,7 @@ TEST_F(ScheduledRun, TheBackoffDoublesUpToADayAndStaysThere) {
   EXPECT_EQ(State().Number("backoff"), 86400);
   MoveBack(86400 - 60);
   SendsNothing(wrong);
-  ExpectNothingSent("the service refused the update (return code ");
+  ExpectNothingSent("the service refused the update (\"Incorrect password entered\", return code 1002) at ");
   MoveBack(60);
   Sends(wrong);
 }
@@ -328,25 +362,103 @@ TEST_F(ScheduledRun, AStateFolderThatIsNotThereIsMade) {
   EXPECT_FALSE(service_.ConnectionWaiting());
 }
 
-// Only a folder that cannot be made changes nothing but one line on standard
-// error, and each run sends.
-TEST_F(ScheduledRun, AStateFolderThatCannotBeMadeSendsWithOneLineOnStandardError) {
-  WorkDirectory plain;
-  plain.WriteSettings(kDemoUnix);
-  const RunResult without = RunIn(plain, {});
+// A state folder the run cannot write would make every run send the same
+// address again: no run sends then, and each says why, as a failure (4 when
+// its status is asked for). Its old state, where it has one, stays.
+TEST_F(ScheduledRun, AStateFolderThatCannotBeWrittenSendsNothingAndSaysWhy) {
   work_.WriteSettings(kDemoUnix);
   state_.Write("file", "");
+  const std::string under_a_file = NamedForProgram(state_.Path() + "/file/state");
   RunOptions options = Options();
-  options.environment = {"STATE_DIRECTORY=" + NamedForProgram(state_.Path() + "/file/state")};
+  options.environment = {"STATE_DIRECTORY=" + under_a_file, "QUORVAL_EXIT=status"};
   for (int run = 0; run < 2; ++run) {
-    const RunResult result = RunIn(work_, {}, options);
-    EXPECT_TRUE(served_) << run;
-    EXPECT_EQ(result.out, without.out) << run;
-    EXPECT_EQ(result.err.find("the state could not be kept in "), result.err.find(": ") + 2)
-        << result.err;
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
-    EXPECT_NE(result.err.find("; the next run sends again\n"), std::string::npos) << result.err;
+    const RunResult result = RunProgram(work_, options);
+    ASSERT_TRUE(SplitLines(result.out, lines_)) << result.out;
+    EXPECT_FALSE(service_.ConnectionWaiting()) << "a run that cannot keep its state sent";
+    ExpectNothingSent("the state folder " + under_a_file + " cannot be written (");
+    EXPECT_EQ(lines_[4].back(), ')') << lines_[4];
+    EXPECT_EQ(lines_[4].find("; it must be writable by user"), std::string::npos) << lines_[4];
+    EXPECT_EQ(result.exit_code, 4) << result.out;
+    EXPECT_EQ(result.err, "") << "a state that was never to be kept is no note";
   }
+  if (!TargetIsWindows()) {
+    EXPECT_EQ(lines_[4], kBullet + "Nothing sent: the state folder " + under_a_file + " cannot be written (Not a directory)");
+  }
+  // The bare program keeps its 0 after every complete run.
+  options.environment.pop_back();
+  EXPECT_EQ(RunProgram(work_, options).exit_code, 0);
+}
+
+// A read-only mount, as a container's volume bound with ro is: the state a
+// writable one kept stays, and no run sends.
+TEST_F(ScheduledRun, AReadOnlyStateFolderSendsNothingAndKeepsItsState) {
+  // Its server opens a file that is there all the same, read-only, and the
+  // lock with it: only the state's replacement fails there.
+  if (TargetIsWindows()) GTEST_SKIP() << "wine does not pass a read-only mount's refusal on to a file that exists";
+  Sends(kDemoUnix);
+  const std::string kept = FileContents(state_.Path() + "/state");
+  ASSERT_FALSE(kept.empty());
+  ASSERT_TRUE(MountReadOnly(state_.Path())) << "no read-only bind mount in a mount namespace of the test's own";
+  ASSERT_TRUE(SetInterfaceAddress("quorval0", "192.0.2.11"));  // an address that would be sent
+  RunOptions options = Options();
+  options.environment.push_back("QUORVAL_EXIT=status");
+  const RunResult result = RunProgram(work_, options);
+  ASSERT_TRUE(SplitLines(result.out, lines_)) << result.out;
+  EXPECT_FALSE(service_.ConnectionWaiting()) << "a run that cannot keep its state sent";
+  ASSERT_EQ(lines_.size(), 6U) << result.out;
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: the state folder " + state_.Path() +
+                           " cannot be written (Read-only file system)");
+  EXPECT_EQ(result.exit_code, 4);
+  EXPECT_EQ(FileContents(state_.Path() + "/state"), kept);
+}
+
+// A folder of the run's own that it may not write is the run's to mend:
+// the line names no other user.
+TEST_F(ScheduledRun, AFolderTheRunMayNotWriteSendsNothing) {
+  if (TargetIsWindows()) GTEST_SKIP() << "wine's user is root here, who writes every folder";
+  work_.WriteSettings(kDemoUnix);
+  ASSERT_EQ(::chmod(state_.Path().c_str(), 0555), 0);
+  RunOptions options = Options();
+  options.unprivileged = true;
+  const RunResult result = RunProgram(work_, options);
+  ::chmod(state_.Path().c_str(), 0700);
+  if (result.exit_code == 125) GTEST_SKIP() << "no user namespace for an unprivileged run here";
+  ASSERT_TRUE(SplitLines(result.out, lines_)) << result.out;
+  EXPECT_FALSE(service_.ConnectionWaiting());
+  ASSERT_EQ(lines_.size(), 6U) << result.out;
+  EXPECT_EQ(lines_[4], kBullet + "Nothing sent: the state folder " + state_.Path() +
+                           " cannot be written (Permission denied)");
+}
+
+// A router's WAN that reconnects four times in two seconds, each run started
+// by its event while the service is slow: the runs take the folder in any
+// order, but each learns the address once it holds it, so that no address
+// already gone is sent, and the last request is the current address.
+TEST_F(ScheduledRun, ABurstOfRunsSendsNoAddressThatIsAlreadyGone) {
+  work_.WriteSettings(kDemoUnix);
+  const Behaviour slow = Canned({{2500, Ok("<TITLE>1015</TITLE>\r\n")}});
+  std::vector<std::string> requests;
+  std::thread serve([&] {
+    for (std::string request; service_.ServeOne(slow, accounts_, 6000, request); request.clear()) {
+      requests.push_back(request);
+    }
+  });
+  std::vector<std::thread> runs;
+  std::vector<RunResult> results(4);
+  for (int run = 0; run < 4; ++run) {
+    if (run > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      ASSERT_TRUE(SetInterfaceAddress("quorval0", "192.0.2." + std::to_string(10 + run)));
+    }
+    runs.emplace_back([&, run] { results[static_cast<std::size_t>(run)] = RunProgram(work_, Options()); });
+  }
+  for (std::thread& run : runs) run.join();
+  serve.join();
+  ASSERT_GE(requests.size(), 1U);
+  EXPECT_LE(requests.size(), 2U) << "the runs sent " << requests.size() << " addresses";
+  EXPECT_NE(requests.front().find("&ipaddress=192.0.2.10 "), std::string::npos) << requests.front();
+  EXPECT_NE(requests.back().find("&ipaddress=192.0.2.13 "), std::string::npos) << requests.back();
+  for (const RunResult& result : results) EXPECT_EQ(result.exit_code, 0) << result.out;
 }
 
 // A scheduled run with no account would send an empty one at every run.
@@ -378,6 +490,37 @@ TEST_F(ScheduledRun, NoAccountSendsNothingAndSaysWhereItWasLookedFor) {
   const RunResult console = RunIn(empty, {});
   EXPECT_TRUE(served_);
   EXPECT_EQ(request_.find("username=&password=demo-password&"), request_.find("username=")) << request_;
+}
+
+// What stands under quorval.ini's name is named as what it is: a directory
+// (which docker makes where a bind mount's host file is missing), or a file
+// in UTF-16; at a console, the same words on standard error.
+TEST_F(ScheduledRun, NoAccountNamesTheFileAsWhatItIs) {
+  WorkDirectory folder;
+  ASSERT_EQ(::mkdir((folder.Path() + "/quorval.ini").c_str(), 0700), 0);
+  const std::string in_folder = "quorval.ini in " + NamedForProgram(folder.Path());
+  RunResult result = RunProgram(folder, Options());
+  ASSERT_TRUE(SplitLines(result.out, lines_));
+  ExpectNoAccount(in_folder + " is a directory, not a file");
+  EXPECT_EQ(result.err, "");
+  RunOptions named = Options();
+  named.environment.push_back("QUORVAL_SETTINGS_NAME=/etc/quorval/quorval.ini");
+  result = RunProgram(folder, named);
+  ASSERT_TRUE(SplitLines(result.out, lines_));
+  ExpectNoAccount("/etc/quorval/quorval.ini is a directory, not a file");
+  const RunResult console = RunIn(folder, {});
+  EXPECT_TRUE(served_);
+  const std::string err = WithoutAddressNote(console.err);
+  EXPECT_EQ(err.substr(err.find(": ") + 2), in_folder + " is a directory, not a file\n") << console.err;
+  // Notepad's "Unicode": the line that shows says why, beside the note.
+  WorkDirectory unicode;
+  unicode.WriteSettings(std::string("\xFF\xFEu\0s\0e\0r\0n\0a\0m\0e\0:\0 \0d\0e\0m\0o\0\r\0\n\0", 30));
+  result = RunProgram(unicode, Options());
+  ASSERT_TRUE(SplitLines(result.out, lines_));
+  ExpectNoAccount("quorval.ini in " + NamedForProgram(unicode.Path()) +
+                  " is in UTF-16, which is not read: save it as UTF-8");
+  EXPECT_NE(result.err.find("quorval.ini is in UTF-16, which is not read"), std::string::npos) << result.err;
+  EXPECT_FALSE(service_.ConnectionWaiting());
 }
 
 // A run whose reply never came says so at the next run that sends nothing;

@@ -47,17 +47,55 @@ TEST_F(ServiceTest, EveryLineEndKeepsThePasswordInItsOwnField) {
   }
 }
 
+// Blanks and quotes around the account are invisible in the report, and the
+// service answers "Unknown username" or "Incorrect password entered" for
+// them: one line on standard error names each, never its value, and the
+// value is sent as written, since a password may end with a blank.
+TEST_F(ServiceTest, TheAccountsBlanksAndQuotesAreNamedAndSentAsWritten) {
+  const struct {
+    const char* what;
+    std::string settings;
+    std::string user;      // as sent, encoded
+    std::string password;  // as sent, encoded
+    std::vector<std::string> named;
+  } cases[] = {
+      {"a trailing blank", "username: alice \r\npassword: " + kPassword + "\r\n", "alice%20", kPassword,
+       {"quorval.ini line 1: the username ends with a blank, which is sent as part of it"}},
+      {"a password in quotes", "username: alice\r\npassword: \"" + kPassword + "\"\r\n", "alice",
+       "%22" + kPassword + "%22", {"quorval.ini line 2: the password stands in quotes, which are sent as part of it"}},
+      {"a tab in front, each key once", "username:\t\talice\r\npassword: " + kPassword + "\t\r\n", "%09alice",
+       kPassword + "%09",
+       {"quorval.ini line 1: the username begins with a tab, which is sent as part of it",
+        "quorval.ini line 2: the password ends with a tab, which is sent as part of it"}},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = RunAgainst({}, c.settings);
+    EXPECT_EQ(request_, ExpectedRequest(c.user, c.password)) << c.what;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(SplitLines(WithoutAddressNote(result.err), notes, "\n")) << result.err;
+    ASSERT_EQ(notes.size(), c.named.size()) << c.what << "\n" << result.err;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      EXPECT_EQ(notes[i].substr(notes[i].find(": ") + 2), c.named[i]) << c.what;
+    }
+    EXPECT_EQ(result.err.find(kPassword), std::string::npos) << result.err;
+  }
+}
+
 // An INI file, the natural thing to write in a file called .ini, sets
 // nothing: standard error names each line that is no comment, by its number
 // and its key, and never the value, which may be the password.
 TEST_F(ServiceTest, ALineThatSetsNothingIsNamedButNeverItsValue) {
   const RunResult result = RunAgainst(
-      {}, "[account]\r\nusername = alice\r\npassword = s3cret-pw\r\nPassword: s3cret-pw\r\n# a: comment\r\n");
+      {}, "[account]\r\nusername = alice\r\npassword = s3cret-pw\r\nPassword: s3cret-pw\r\n# a: comment\r\n"
+          "user\x7Fname: s3cret\r\n");
   ASSERT_EQ(lines_.size(), 9U) << result.out;
   EXPECT_EQ(lines_[3], kBullet + "Username  : ");
   std::vector<std::string> notes;
   ASSERT_TRUE(SplitLines(WithoutAddressNote(result.err), notes, "\n")) << result.err;
-  ASSERT_EQ(notes.size(), 4U) << result.err;
+  ASSERT_EQ(notes.size(), 5U) << result.err;
+  // A byte a terminal would act on is shown as '?'.
+  EXPECT_NE(notes[4].find(": quorval.ini line 6 sets nothing: \"user?name\" is no key; "), std::string::npos)
+      << notes[4];
   for (int line = 1; line <= 3; ++line) {
     EXPECT_NE(notes[line - 1].find(": quorval.ini line " + std::to_string(line) + " sets nothing: it has no colon; "),
               std::string::npos)
