@@ -13,8 +13,7 @@ string(UUID product_code NAMESPACE 6f0c1b9e-5d0a-4c55-9d3e-2b7f4a1c8e01 NAME ${n
 set(staged "")
 foreach(pair "packaging/windows/README.txt:README.txt" "LICENSE:LICENSE.txt"
              "packaging/windows/quorval.ini.example:quorval.ini.example"
-             "packaging/windows/logon-task.template.xml:logon-task.template.xml"
-             "packaging/windows/update-now.cmd:update-now.cmd")
+             "packaging/windows/logon-task.template.xml:logon-task.template.xml")
   string(REPLACE ":" ";" pair "${pair}")
   list(GET pair 0 source)
   list(GET pair 1 file)
@@ -50,21 +49,22 @@ list(APPEND staged ${keep_action})
 add_custom_target(quorval_windows_stage DEPENDS ${staged})
 
 # The zip: the program, its launcher for a task made by hand, the read-me,
-# the licence and the example, in this order, without the owner's ids or
-# extended times (zip -X), in UTC.
+# the licence and the example, in this order, at the zip's root (Windows'
+# "Extract All" into C:\QUORVAL puts them there, where the read-me's task
+# looks for them), without the owner's ids or extended times (zip -X), in UTC.
 set(zip_files quorval.exe quorvalw.exe README.txt LICENSE.txt quorval.ini.example)
 list(TRANSFORM zip_files PREPEND ${stage}/ OUTPUT_VARIABLE zip_sources)
-list(TRANSFORM zip_files PREPEND ${name}/ OUTPUT_VARIABLE zip_entries)
 set(zip_root ${PROJECT_BINARY_DIR}/zip)
-file(MAKE_DIRECTORY ${zip_root})
+list(TRANSFORM zip_files PREPEND ${zip_root}/ OUTPUT_VARIABLE zip_copies)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.zip
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${name} ${PROJECT_BINARY_DIR}/${name}.zip
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${name}
-  COMMAND ${CMAKE_COMMAND} -E copy ${zip_sources} ${name}
-  COMMAND chmod -R u=rwX,go=rX ${name}
-  COMMAND touch -d @${epoch} ${zip_entries}
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -X -D -q ${PROJECT_BINARY_DIR}/${name}.zip ${zip_entries}
-  WORKING_DIRECTORY ${zip_root}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_root} ${PROJECT_BINARY_DIR}/${name}.zip
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_root}
+  COMMAND ${CMAKE_COMMAND} -E copy ${zip_sources} ${zip_root}
+  COMMAND chmod u=rwX,go=rX ${zip_copies}
+  COMMAND touch -d @${epoch} ${zip_copies}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${zip_root} ${CMAKE_COMMAND} -E env TZ=UTC
+          zip -X -D -q ${PROJECT_BINARY_DIR}/${name}.zip ${zip_files}
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   DEPENDS ${zip_sources})
 add_custom_target(quorval_zip DEPENDS ${PROJECT_BINARY_DIR}/${name}.zip)
 add_dependencies(quorval_zip quorval_windows_stage)

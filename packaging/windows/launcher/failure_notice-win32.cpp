@@ -37,8 +37,7 @@ void Copy(wchar_t* out, std::size_t room, const wchar_t* text) {
 
 }  // namespace
 
-bool ShowFailureNotice(const wchar_t* title, const wchar_t* text, const wchar_t* report,
-                       DWORD show_ms) {
+bool ShowNotice(const wchar_t* title, const wchar_t* text, const wchar_t* report, DWORD show_ms, bool warning) {
   report_to_open = report;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW window_class{};
@@ -56,11 +55,12 @@ bool ShowFailureNotice(const wchar_t* title, const wchar_t* text, const wchar_t*
   icon.uID = 1;
   icon.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE | NIF_INFO;
   icon.uCallbackMessage = kIconMessage;
-  icon.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32515));  // IDI_WARNING, the system's own
+  // IDI_WARNING and IDI_INFORMATION, the system's own.
+  icon.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(warning ? 32515 : 32516));
   Copy(icon.szTip, sizeof icon.szTip / sizeof icon.szTip[0], title);
   Copy(icon.szInfoTitle, sizeof icon.szInfoTitle / sizeof icon.szInfoTitle[0], title);
   Copy(icon.szInfo, sizeof icon.szInfo / sizeof icon.szInfo[0], text);
-  icon.dwInfoFlags = NIIF_WARNING;
+  icon.dwInfoFlags = warning ? NIIF_WARNING : NIIF_INFO;
   const bool shown = Shell_NotifyIconW(NIM_ADD, &icon) != 0;
   if (shown) {
     SetTimer(window, kEndTimer, show_ms, nullptr);

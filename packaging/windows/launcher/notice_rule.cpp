@@ -36,6 +36,13 @@ bool ShouldNotify(const NoticeMemory& before, unsigned long code, std::int64_t n
   return now - before.notified_at >= kNoticeAgainAfter || before.notified_at > now;
 }
 
+Notice NoticeFor(const NoticeMemory& before, unsigned long code, bool updated, std::int64_t now, bool asked) {
+  if (code != 0) return asked || ShouldNotify(before, code, now) ? Notice::kFailure : Notice::kNone;
+  // The mended notice stands for the update notice too.
+  if (before.last_code != 0 && before.notified_at != 0) return Notice::kMended;
+  return asked && updated ? Notice::kUpdated : Notice::kNone;
+}
+
 NoticeMemory AfterRun(const NoticeMemory& before, unsigned long code, std::int64_t now,
                       bool notified) {
   return {code, notified ? now : (code == 0 ? 0 : before.notified_at)};

@@ -42,6 +42,38 @@ TEST(NoticeRule, TheNextRunKnowsTheLastCodeAndTheLastNotification) {
       << "a new failure after a run that did not fail";
 }
 
+TEST(NoticeRule, EachRunShowsItsNotice) {
+  using N = Notice;
+  struct Case {
+    const char* what;
+    NoticeMemory before;
+    unsigned long code;
+    bool updated;
+    bool asked;
+    Notice notice;
+  };
+  const NoticeMemory notified{2, kNow - 600};
+  const Case cases[] = {
+      {"a task's update", {}, 0, true, false, N::kNone},
+      {"a task's run with nothing to send", {}, 0, false, false, N::kNone},
+      {"the first failure", {}, 2, false, false, N::kFailure},
+      {"a failure again within a day", notified, 3, false, false, N::kNone},
+      {"a failure again, asked for after the settings were edited", notified, 4, false, true, N::kFailure},
+      {"an update after a notified failure", notified, 0, true, false, N::kMended},
+      {"nothing to send after a notified failure", notified, 0, false, false, N::kMended},
+      {"the same, asked for: one notice for both", notified, 0, true, true, N::kMended},
+      {"an update asked for", {}, 0, true, true, N::kUpdated},
+      {"nothing to send, asked for", {}, 0, false, true, N::kNone},
+      {"an update after a failure that was never notified", {2, 0}, 0, true, false, N::kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NoticeFor(c.before, c.code, c.updated, kNow, c.asked), c.notice) << c.what;
+  }
+  // Mended once: the memory forgets the failure, so the next good run shows nothing.
+  const NoticeMemory after = AfterRun(notified, 0, kNow, false);
+  EXPECT_EQ(NoticeFor(after, 0, true, kNow + 600, false), N::kNone);
+}
+
 TEST(NoticeRule, TheFileReadsBackAndADamagedOneIsNone) {
   char text[kNoticeMost];
   const NoticeMemory memory{4294967295UL, kNow};

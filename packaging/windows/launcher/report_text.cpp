@@ -83,7 +83,7 @@ std::size_t ReportForNotepad(std::string_view report, char* out) {
   return length;
 }
 
-std::string_view FailureReason(std::string_view report) {
+std::string_view OutcomeLine(std::string_view report) {
   std::string_view reason;
   std::size_t at = 0;
   while (at < report.size()) {

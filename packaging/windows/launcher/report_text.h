@@ -15,6 +15,12 @@ inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // of the report's; its length. No mark is written.
 std::size_t ReportForNotepad(std::string_view report, char* out);
 
-// What a failed run's report says of the failure: its last line with a
-// bullet before "Done.", without the bullet; empty when it has none.
-std::string_view FailureReason(std::string_view report);
+// What a run's report says it came to: its last line with a bullet before
+// "Done.", without the bullet, such as a failure's reason; empty when it has
+// none.
+std::string_view OutcomeLine(std::string_view report);
+
+// Whether that line says the run sent nothing.
+constexpr bool SaysNothingSent(std::string_view line) {
+  return line.size() >= 13 && std::string_view(line.data(), 13) == "Nothing sent:";
+}

@@ -33,20 +33,24 @@ TEST(ReportText, BulletsBecomeSquaresAndOtherBytesUtf8) {
   for (const Case& c : cases) EXPECT_EQ(ForNotepad(c.report), c.shown) << c.what;
 }
 
-TEST(ReportText, TheReasonIsTheLastBulletLineBeforeDone) {
+TEST(ReportText, TheOutcomeIsTheLastBulletLineBeforeDone) {
   const std::string opening =
       "QUORVAL v0.01 - x\r\n\r\n\xFE Running at: pc (192.0.2.1)\r\n\xFE Username  : demo\r\n";
   EXPECT_EQ(
-      FailureReason(opening +
+      OutcomeLine(opening +
                     "\xFE Nothing sent: no account is set: there is no quorval.ini in C:\\x\r\n"
                     "\xFE Done.\r\n"),
       "Nothing sent: no account is set: there is no quorval.ini in C:\\x");
   // A note on standard error between them has no bullet.
-  EXPECT_EQ(FailureReason(opening + "\xFE Contacting: h\r\n\xFE Server returned \"Bad\"\r\n"
+  EXPECT_EQ(OutcomeLine(opening + "\xFE Contacting: h\r\n\xFE Server returned \"Bad\"\r\n"
                                     "quorval.exe: the state could not be kept\r\n\xFE Done.\r\n"),
             "Server returned \"Bad\"");
-  EXPECT_EQ(FailureReason("QUORVAL v0.01 - x\r\n\r\n"), "");
-  EXPECT_EQ(FailureReason(""), "");
+  EXPECT_EQ(OutcomeLine("QUORVAL v0.01 - x\r\n\r\n"), "");
+  EXPECT_EQ(OutcomeLine(""), "");
+  // An update's line and a quiet run's are told apart.
+  EXPECT_TRUE(SaysNothingSent("Nothing sent: the address is unchanged since the update at x"));
+  EXPECT_FALSE(SaysNothingSent("Server returned \"Updated successfully\""));
+  EXPECT_FALSE(SaysNothingSent("Nothing sent"));
 }
 
 }  // namespace

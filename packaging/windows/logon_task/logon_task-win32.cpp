@@ -2,7 +2,9 @@
 //   quorval-logon-task create   puts back the runs' files an upgrade kept
 //                               aside (run_files.h), then registers this user's
 //                               task from the task XML beside this program,
-//                               with the user filled in
+//                               with the user, the time trigger's start and
+//                               the network condition the old task had
+//                               (network_condition.h) filled in
 //   quorval-logon-task delete   removes the task, with the files it and its
 //                               runs wrote: the reports, the history, the state
 // A log-on trigger has to name its user: a task that starts at anyone's log-on
@@ -16,17 +18,17 @@
 // result written.
 #include <windows.h>
 #define SECURITY_WIN32
-#include <sddl.h>
 #include <security.h>
 
 #include <cstring>
 #include <cwchar>
 
+#include "network_condition.h"
 #include "run_files.h"
+#include "task_name.h"
 
 namespace {
 
-constexpr wchar_t kTaskPrefix[] = L"QUORVAL ";
 constexpr wchar_t kTemplate[] = L"logon-task.template.xml";
 constexpr wchar_t kRegistered[] = L"logon-task.xml";
 constexpr wchar_t kUserMark[] = L"@USER@";
@@ -89,16 +91,49 @@ bool AccountName(WideText& escaped) {
   return true;
 }
 
-bool FillIn(const WideText& text, const WideText& user, WideText& task) {
-  const std::size_t mark = std::wcslen(kUserMark);
+// The time trigger's start, 10 minutes from now in local time: the task's
+// repetition runs from the installation on, not from a log-on alone.
+bool StartTime(WideText& start) {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks{};
+  ticks.LowPart = now.dwLowDateTime;
+  ticks.HighPart = now.dwHighDateTime;
+  ticks.QuadPart += 10ULL * 60 * 10000000;  // 100 ns a tick
+  now.dwLowDateTime = ticks.LowPart;
+  now.dwHighDateTime = ticks.HighPart;
+  SYSTEMTIME utc{};
+  SYSTEMTIME local{};
+  if (FileTimeToSystemTime(&now, &utc) == 0 || SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local) == 0) {
+    return false;
+  }
+  wchar_t text[32];
+  static_cast<void>(swprintf(text, 32, L"%04u-%02u-%02uT%02u:%02u:%02u", local.wYear, local.wMonth, local.wDay,
+                             local.wHour, local.wMinute, local.wSecond));
+  return start.Add(text);
+}
+
+// The template with its marks filled in, and the network condition the
+// task had before (network_condition.h) in its settings.
+bool FillIn(const WideText& text, const WideText& user, const WideText& start, const WideText& condition,
+            WideText& task) {
+  const struct {
+    const wchar_t* mark;
+    const WideText& value;
+  } marks[] = {{kUserMark, user}, {L"@START@", start}, {L"</Settings>", condition}};
   for (std::size_t at = 0; at < text.length;) {
-    if (std::wcsncmp(text.text + at, kUserMark, mark) == 0) {
-      if (!task.Add(user.text, user.length)) return false;
-      at += mark;
-    } else {
-      if (!task.Add(text.text + at, 1)) return false;
-      ++at;
+    bool filled = false;
+    for (const auto& fill : marks) {
+      const std::size_t length = std::wcslen(fill.mark);
+      if (std::wcsncmp(text.text + at, fill.mark, length) != 0) continue;
+      // The settings' end stays, behind the condition.
+      const bool keep = fill.mark[0] == L'<';
+      if (!task.Add(fill.value.text, fill.value.length) || (keep && !task.Add(fill.mark))) return false;
+      at += length;
+      filled = true;
+      break;
     }
+    if (!filled && !task.Add(text.text + at++, 1)) return false;
   }
   return true;
 }
@@ -118,17 +153,8 @@ bool WriteTask(const wchar_t* path, const WideText& task) {
 
 // "QUORVAL S-1-5-21-…", quoted for schtasks's command line.
 bool AddTaskName(WideText& arguments) {
-  HANDLE token = nullptr;
-  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == 0) return false;
-  alignas(TOKEN_USER) unsigned char buffer[256];
-  DWORD length = 0;
-  const bool read = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &length) != 0;
-  CloseHandle(token);
-  wchar_t* sid = nullptr;
-  if (!read || ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid) == 0) return false;
-  const bool added = arguments.Add(L"\"") && arguments.Add(kTaskPrefix) && arguments.Add(sid) && arguments.Add(L"\"");
-  LocalFree(sid);
-  return added;
+  wchar_t name[256];
+  return UsersTaskName(name, 256) && arguments.Add(L"\"") && arguments.Add(name) && arguments.Add(L"\"");
 }
 
 int RunSchtasks(WideText& arguments) {
@@ -152,6 +178,9 @@ int RunSchtasks(WideText& arguments) {
 }
 
 int Create() {
+  WideText condition;
+  condition.length = TakeNetworkCondition(condition.text, kMostBytes - 1);
+  condition.text[condition.length] = L'\0';
   RestoreRunFiles();
   WideText folder;
   if (!OwnFolder(folder)) return kCannotPrepare;
@@ -159,9 +188,11 @@ int Create() {
   WideText task_path = folder;
   WideText text;
   WideText user;
+  WideText start;
   WideText task;
   if (!template_path.Add(kTemplate) || !task_path.Add(kRegistered) || !ReadTemplate(template_path.text, text) ||
-      !AccountName(user) || !FillIn(text, user, task) || !WriteTask(task_path.text, task)) {
+      !AccountName(user) || !StartTime(start) || !FillIn(text, user, start, condition, task) ||
+      !WriteTask(task_path.text, task)) {
     return kCannotPrepare;
   }
   WideText arguments;
