@@ -13,7 +13,10 @@ install(TARGETS quorval RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(QUORVAL_STATIC_PIE)
   install(TARGETS quorval-repeat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES packaging/quorval.ini.example README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/quorval.ini.example README.md packaging/systemd/system/on-failure.conf
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The failure mail's script, which quorval-failed@.service runs.
+install(PROGRAMS packaging/mail/mail-failure DESTINATION lib/quorval)
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 # The manual page names the release and its month, from debian/changelog.
 execute_process(COMMAND env LC_ALL=C date -u -d @${QUORVAL_BUILD_TIME} "+%B %Y" OUTPUT_VARIABLE QUORVAL_MONTH
@@ -62,6 +65,10 @@ install(CODE "
                  \"${PROJECT_SOURCE_DIR}/packaging/systemd/\${kind}/quorval.timer\"
          DESTINATION \"\${destination_\${kind}}\")
   endforeach()
+  set(QUORVAL_MAIL_FAILURE \"\${CMAKE_INSTALL_PREFIX}/lib/quorval/mail-failure\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/systemd/system/quorval-failed@.service.in\"
+                 \"${PROJECT_BINARY_DIR}/systemd/system/quorval-failed@.service\" @ONLY)
+  file(INSTALL \"${PROJECT_BINARY_DIR}/systemd/system/quorval-failed@.service\" DESTINATION \"\${units}/system\")
   set(QUORVAL_DESCRIPTION \" of the account %i\")
   set(QUORVAL_ACCOUNT_FOLDER \"%i/\")
   set(QUORVAL_STATE quorval-%i)

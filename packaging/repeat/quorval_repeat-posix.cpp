@@ -16,9 +16,14 @@
 // Without QUORVAL_INTERVAL it becomes that one run (exec), with its exit
 // status, so that an image can have this program as its entry point both
 // for a scheduler's one run and for the repeats.
-// Exit status 125 when no run can be started: the period is no number of
-// seconds or out of its bounds, no state folder is given, or quorval is
-// not beside this program.
+// Exit status 125 when no run can be started: the period is empty, no
+// number of seconds or out of its bounds, no state folder is given, or
+// quorval is not beside this program. It says why, then waits a minute
+// before it ends: a restart policy without a back-off (podman's
+// unless-stopped) would otherwise start it again at once, hundreds of times
+// a minute, each with the same line. SIGTERM and SIGINT end that wait at
+// once, with 143 and 130. QUORVAL_TEST_CONFIG_WAIT_MS shortens the wait, for
+// the checks that time it.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +40,7 @@
 namespace {
 
 constexpr int kCannotRun = 125;
+constexpr long kConfigErrorWaitMs = 60000;
 
 char program[PATH_MAX];
 // The runs' environment: this one's with QUORVAL_REPORT=plain in place of
@@ -87,6 +93,9 @@ bool PeriodIsGood(const char* text, long& seconds) {
   switch (ReadPeriod(text, seconds)) {
     case PeriodReading::kSeconds:
       break;
+    case PeriodReading::kEmpty:
+      Say("QUORVAL_INTERVAL is empty: give a number of seconds, or leave it out for one run");
+      return false;
     case PeriodReading::kNoNumber:
       Say("QUORVAL_INTERVAL is no number of seconds: nothing runs");
       return false;
@@ -173,12 +182,43 @@ int Repeat(char** argv, long period) {
   }
 }
 
+// A minute, or the shorter time in milliseconds QUORVAL_TEST_CONFIG_WAIT_MS gives.
+long ConfigErrorWaitMs() {
+  const char* asked = std::getenv("QUORVAL_TEST_CONFIG_WAIT_MS");
+  if (asked == nullptr || *asked == '\0') return kConfigErrorWaitMs;
+  long value = 0;
+  for (const char* digit = asked; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') return kConfigErrorWaitMs;
+    if (value < kConfigErrorWaitMs) value = value * 10 + (*digit - '0');
+  }
+  return value < kConfigErrorWaitMs ? value : kConfigErrorWaitMs;
+}
+
+// The end of a start that cannot run: a minute's wait, or a stop signal's
+// end during it; the exit status.
+int CannotRun() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  static_cast<void>(::sigprocmask(SIG_BLOCK, &stops, nullptr));
+  const long wait_ms = ConfigErrorWaitMs();
+  const std::int64_t end = NowMs() + wait_ms;
+  for (std::int64_t left = wait_ms; left > 0; left = end - NowMs()) {
+    const timespec wait{static_cast<time_t>(left / 1000), static_cast<long>(left % 1000) * 1000000};
+    const int got = ::sigtimedwait(&stops, nullptr, &wait);
+    if (got == SIGTERM || got == SIGINT) return 128 + got;
+    if (got < 0 && errno == EAGAIN) break;
+  }
+  return kCannotRun;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!FindProgram(argc > 0 ? argv[0] : nullptr)) {
     Say("cannot find quorval beside this program");
-    return kCannotRun;
+    return CannotRun();
   }
   if (argc > 0) argv[0] = program;
   const char* interval = std::getenv("QUORVAL_INTERVAL");
@@ -188,7 +228,7 @@ int main(int argc, char** argv) {
     return kCannotRun;
   }
   long period = 0;
-  if (!PeriodIsGood(interval, period)) return kCannotRun;
+  if (!PeriodIsGood(interval, period)) return CannotRun();
   PrepareRunEnvironment();
   return 128 + Repeat(argv, period);
 }

@@ -1,7 +1,7 @@
 #include "repeat_period.h"
 
 PeriodReading ReadPeriod(std::string_view text, long& seconds) {
-  if (text.empty()) return PeriodReading::kNoNumber;
+  if (text.empty()) return PeriodReading::kEmpty;
   long value = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return PeriodReading::kNoNumber;

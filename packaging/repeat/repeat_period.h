@@ -10,7 +10,8 @@
 constexpr long kShortestPeriod = 60;
 constexpr long kLongestPeriod = 86400;
 
-enum class PeriodReading { kSeconds, kNoNumber, kTooShort, kTooLong };
+// kEmpty: set but empty, as compose writes an unset ${QUORVAL_INTERVAL}.
+enum class PeriodReading { kSeconds, kEmpty, kNoNumber, kTooShort, kTooLong };
 
 // The reading of the text, with the seconds when it is kSeconds: decimal
 // digits alone, no sign, no blank, no unit.

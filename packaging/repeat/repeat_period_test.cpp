@@ -19,7 +19,7 @@ TEST(RepeatPeriod, TakesWholeSecondsFromAMinuteToADay) {
       {"0", PeriodReading::kTooShort, 0},
       {"86401", PeriodReading::kTooLong, 0},
       {"99999999999999999999999", PeriodReading::kTooLong, 0},
-      {"", PeriodReading::kNoNumber, 0},
+      {"", PeriodReading::kEmpty, 0},
       {"10m", PeriodReading::kNoNumber, 0},
       {" 600", PeriodReading::kNoNumber, 0},
       {"600 ", PeriodReading::kNoNumber, 0},

@@ -95,11 +95,19 @@ void ReportUtf16Settings() {
   WriteNote({"quorval.ini is in UTF-16, which is not read: save it as UTF-8 (or ANSI) text"});
 }
 
-void ReportReadableSettings(unsigned mode) {
+void ReportReadableSettings(unsigned mode, bool owned_by_run, std::uint32_t owner, std::uint32_t run_group) {
   char octal[5] = {'0', '0', '0', '0', '\0'};
   for (int digit = 3; digit >= 0; --digit, mode >>= 3) octal[digit] = static_cast<char>('0' + (mode & 7U));
-  WriteNote({"quorval.ini can be read by others than its owner (mode ", octal,
-             "), and it holds the password: chmod 600 quorval.ini"});
+  constexpr std::string_view kIntro = "), and it holds the password: ";
+  if (owned_by_run) {
+    WriteNote({"quorval.ini can be read by others than its owner (mode ", octal, kIntro, "chmod 600 quorval.ini"});
+    return;
+  }
+  // chmod 600 would shut this run out of another user's file.
+  const ShortText user = IntToText(static_cast<std::int32_t>(owner));
+  const ShortText group = IntToText(static_cast<std::int32_t>(run_group));
+  WriteNote({"quorval.ini can be read by others than its owner (mode ", octal, kIntro, "chown ", user.View(), ":",
+             group.View(), " quorval.ini && chmod 0440 quorval.ini"});
 }
 
 void ReportAccountEdge(std::int32_t number, std::string_view key, std::string_view what) {

@@ -39,8 +39,12 @@ inline constexpr std::string_view kSettingsKeyList = "username, password, useip#
 [[gnu::cold]] void ReportUtf16Settings();
 // A quorval.ini that is there but cannot be opened, with the system's error code.
 [[gnu::cold]] void ReportUnreadableSettings(std::string_view before, std::string_view name, int error);
-// A quorval.ini that others than its owner can read, with its permission bits.
-[[gnu::cold]] void ReportReadableSettings(unsigned mode);
+// A quorval.ini that others than its owner can read, with its permission
+// bits, and how to keep it to its reader: chmod 600 for the run's own file;
+// for another user's (a container's root-owned bind mount, which the run
+// reads as another user) that user with the run's group, and 0440.
+[[gnu::cold]] void ReportReadableSettings(unsigned mode, bool owned_by_run, std::uint32_t owner,
+                                          std::uint32_t run_group);
 // An account's value whose blanks or quotes are sent as part of it: the line
 // that set it, its key and what it does ("ends with a blank"), never the value.
 [[gnu::cold]] void ReportAccountEdge(std::int32_t number, std::string_view key, std::string_view what);

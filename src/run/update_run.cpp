@@ -59,8 +59,11 @@ void ReportUnreadable(int error) {
   const SettingsName shown = NameOfSettings();
   ReportUnreadableSettings(shown.before, shown.name, error);
 }
+void ReportReadable(const SettingsFileAccess& access) {
+  ReportReadableSettings(access.mode, access.owned_by_run, access.owner, access.run_group);
+}
 constexpr SettingsNotes kToldSettingsNotes{ReportSettingsLine, ReportMoreSettingsLines, ReportUtf16Settings,
-                                           ReportUnreadable, ReportReadableSettings, ReportAccountEdge};
+                                           ReportUnreadable, ReportReadable, ReportAccountEdge};
 
 // What stands under quorval.ini's name when it is no file to read.
 std::string_view NotAFileWords(SettingsFileKind kind) {

@@ -207,8 +207,8 @@ SettingsFound ReadSettingsFile(Settings& settings, const SettingsNotes& notes) {
     if (found.kind == SettingsFileKind::kUnreadable && notes.unreadable != nullptr) notes.unreadable(found.error);
     return found;
   }
-  unsigned mode = 0;
-  if (OthersCanReadSettingsFile(file, mode) && notes.readable != nullptr) notes.readable(mode);
+  SettingsFileAccess access;
+  if (OthersCanReadSettingsFile(file, access) && notes.readable != nullptr) notes.readable(access);
   found.utf16 = !ApplySettings(SettingsSource{ReadFromFile, &file}, notes, settings);
   CloseSettingsFile(file);
   return found;

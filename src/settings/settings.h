@@ -92,7 +92,7 @@ struct SettingsNotes {
   void (*more_lines)();
   void (*utf16)();
   void (*unreadable)(int error) = nullptr;
-  void (*readable)(unsigned mode) = nullptr;
+  void (*readable)(const SettingsFileAccess& access) = nullptr;
   void (*account_edge)(std::int32_t number, std::string_view key, std::string_view what) = nullptr;
 };
 

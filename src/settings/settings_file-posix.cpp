@@ -81,12 +81,13 @@ bool InRunsGroups(gid_t group) {
 
 }  // namespace
 
-bool OthersCanReadSettingsFile(SettingsFileHandle file, unsigned& mode) {
+bool OthersCanReadSettingsFile(SettingsFileHandle file, SettingsFileAccess& access) {
   struct stat status {};
   if (::fstat(static_cast<int>(file), &status) != 0) return false;
-  mode = static_cast<unsigned>(status.st_mode) & 07777U;
+  const unsigned mode = static_cast<unsigned>(status.st_mode) & 07777U;
   // The groups are asked only for a file that only its group can read.
   const bool owned = status.st_uid == ::geteuid();
   const bool group_only = (mode & 044U) == 040U;
+  access = {mode, owned, static_cast<std::uint32_t>(status.st_uid), static_cast<std::uint32_t>(::getegid())};
   return OthersCanRead(mode, owned, group_only && !owned && InRunsGroups(status.st_gid));
 }

@@ -44,4 +44,4 @@ int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, i
 
 void CloseSettingsFile(SettingsFileHandle file) { CloseHandle(Native(file)); }
 
-bool OthersCanReadSettingsFile(SettingsFileHandle /*file*/, unsigned& /*mode*/) { return false; }
+bool OthersCanReadSettingsFile(SettingsFileHandle /*file*/, SettingsFileAccess& /*access*/) { return false; }

@@ -24,9 +24,19 @@ int ReadSettingsFile(SettingsFileHandle file, unsigned char* buffer, int size, i
 
 void CloseSettingsFile(SettingsFileHandle file);
 
+// Who may read the file: its permission bits, whether the run owns it, and
+// whose it is, with the run's own group, for the note that says how to keep
+// it to its reader.
+struct SettingsFileAccess {
+  unsigned mode = 0;
+  bool owned_by_run = true;
+  std::uint32_t owner = 0;
+  std::uint32_t run_group = 0;
+};
+
 // Whether others than the file's owner can read it (the group or the rest),
-// with its permission bits; never on Windows, where the profile decides.
-bool OthersCanReadSettingsFile(SettingsFileHandle file, unsigned& mode);
+// and who may; never on Windows, where the profile decides.
+bool OthersCanReadSettingsFile(SettingsFileHandle file, SettingsFileAccess& access);
 
 // The rule, given the file's permission bits, whether the run owns it, and
 // whether the run is in the file's group. Another user's file that the run

@@ -52,7 +52,7 @@ void NameLine(std::int32_t number, const ShortText& key, bool has_colon) {
 void MoreLines() { named.emplace_back("more"); }
 void Utf16() { named.emplace_back("utf16"); }
 void Unreadable(int error) { named.push_back("unreadable " + std::to_string(error)); }
-void Readable(unsigned mode) { named.push_back("readable " + std::to_string(mode)); }
+void Readable(const SettingsFileAccess& access) { named.push_back("readable " + std::to_string(access.mode)); }
 void AccountEdge(std::int32_t number, std::string_view key, std::string_view what) {
   named.push_back(std::to_string(number) + " " + std::string(key) + " " + std::string(what));
 }
