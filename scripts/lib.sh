@@ -49,12 +49,13 @@ needs() { for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || skip "no $t
 # network namespace of the command's own, so that ports are its own and
 # nothing of the machine's network is touched, with its loopback up and
 # QUORVAL_PRIVATE_NETWORK=yes in its environment (a script started in one
-# runs in it, and makes no other). With --mount, a mount namespace too. With
+# runs in it, and makes no other). With --mount, a mount namespace too; with
+# --ipc, an IPC namespace (System V shared memory of fixed keys). With
 # --address, one interface with an address on a network, as a machine whose
 # runs are scheduled has (a scheduled run never sends a loopback address):
 # one end of a veth pair with 192.0.2.10, an address of the documentation's,
 # which nothing routes: nothing is ever sent to it.
-#   in_private_network [--mount] [--address] COMMAND...
+#   in_private_network [--mount] [--ipc] [--address] COMMAND...
 private_network_ready() { unshare --user --map-root-user --net true 2>/dev/null; }
 network_address_setup='ip link add quorval0 type veth peer name quorval1 && ip link set quorval0 up &&
   ip addr add 192.0.2.10/24 dev quorval0'
@@ -63,6 +64,7 @@ in_private_network() {
   while :; do
     case "${1:-}" in
       --mount) namespaces="$namespaces --mount" ;;
+      --ipc) namespaces="$namespaces --ipc" ;;
       --address) setup="$setup && $network_address_setup" ;;
       *) break ;;
     esac

@@ -47,13 +47,15 @@ bool MayBeTheMachines(int fd, const ifreq& entry) {
          (flags.ifr_flags & IFF_LOOPBACK) == 0;
 }
 
-// Up, and with a carrier (its cable in, its peer up): an interface set down
-// keeps its address, which then reaches no one.
-bool IsUpWithCarrier(int fd, const char* name) {
+// Whether it is up, and has a carrier (its cable in, its peer up): an
+// interface set down, or without a carrier, keeps its address, which then
+// reaches no one. kAddress when it is both (or its flags cannot be had).
+InterfaceFinding UpWithCarrier(int fd, const char* name) {
   ifreq flags{};
   std::strncpy(flags.ifr_name, name, IFNAMSIZ - 1);
-  constexpr int kUpAndRunning = IFF_UP | IFF_RUNNING;
-  return ::ioctl(fd, SIOCGIFFLAGS, &flags) == 0 && (flags.ifr_flags & kUpAndRunning) == kUpAndRunning;
+  if (::ioctl(fd, SIOCGIFFLAGS, &flags) != 0) return InterfaceFinding::kDown;
+  if ((flags.ifr_flags & IFF_UP) == 0) return InterfaceFinding::kDown;
+  return (flags.ifr_flags & IFF_RUNNING) == 0 ? InterfaceFinding::kNoCarrier : InterfaceFinding::kAddress;
 }
 
 // A socket for the ioctls, closed with the object.
@@ -91,7 +93,8 @@ InterfaceFinding InterfaceAddress(const ShortText& name, Ipv4Address& address) {
     return InterfaceFinding::kNoInterface;
   }
   const IoctlSocket socket;
-  if (socket.Fd() >= 0 && !IsUpWithCarrier(socket.Fd(), wanted.c_str())) return InterfaceFinding::kDown;
+  const InterfaceFinding state = socket.Fd() >= 0 ? UpWithCarrier(socket.Fd(), wanted.c_str()) : InterfaceFinding::kAddress;
+  if (state != InterfaceFinding::kAddress) return state;
   InterfaceAddresses table;
   if (socket.Fd() < 0 || !ListAddresses(socket.Fd(), table)) return InterfaceFinding::kNoIpv4Address;
   for (int i = 0; i < table.count; ++i) {

@@ -67,7 +67,7 @@ InterfaceFinding InterfaceAddress(const ShortText& name, Ipv4Address& address) {
     finding = InterfaceFinding::kNoIpv4Address;
     // A cable out, or an adapter switched off: its address reaches no one.
     if (adapter->OperStatus != IfOperStatusUp) {
-      finding = InterfaceFinding::kDown;
+      finding = adapter->OperStatus == IfOperStatusLowerLayerDown ? InterfaceFinding::kNoCarrier : InterfaceFinding::kDown;
       break;
     }
     for (const IP_ADAPTER_UNICAST_ADDRESS* unicast = adapter->FirstUnicastAddress; unicast != nullptr;

@@ -12,7 +12,8 @@ enum class InterfaceFinding : std::uint8_t {
   kAddress,        // the interface and its first IPv4 address
   kNoInterface,    // no interface of that name
   kNoIpv4Address,  // the interface, without an IPv4 address
-  kDown,           // the interface, not up or without a carrier: its address reaches no one
+  kDown,           // the interface, not up: its address reaches no one
+  kNoCarrier,      // the interface, up without a carrier (a cable out, a peer gone): the same
 };
 
 // Writes the zero-terminated name into the buffer; false when the call failed.

@@ -25,7 +25,7 @@ constexpr ConsoleForm kUtf8Terminal{kSquare, "\r\n", "", "", ""};
 constexpr ConsoleForm kJournal{kSquare, "\n", "<6>", "<3>", "<4>"};
 // For a system logger that a script feeds line by line (a router's logread):
 // the journal's priorities and line ends, and no bullet.
-constexpr ConsoleForm kLog{"", "\n", "<6>", "<3>", "<4>", true};
+constexpr ConsoleForm kLog{"", "\n", "<6>", "<3>", "<4>", true, true};
 // For a container's log, which keeps each line as it comes: the logger's
 // form without the priorities.
 constexpr ConsoleForm kPlainText{"", "\n", "", "", "", true};

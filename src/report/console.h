@@ -15,7 +15,10 @@ bool ConsoleWrite(std::string_view bytes, int& error);
 // address nobody can reach. The same warning prefix goes in front of the
 // notes on standard error, which the journal reads from the same stream.
 // A logger's form keeps a run that had nothing to send to its one line: a
-// router's log is a small ring buffer, and such a run comes every 10 minutes.
+// router's log is a small ring buffer, and such a run comes every 10
+// minutes. The system log's form keeps every run that sends no update to
+// its one "Nothing sent" line, a held-back or failing one too: a wrong
+// password would otherwise fill the ring with five lines every 10 minutes.
 struct ConsoleForm {
   std::string_view bullet;
   std::string_view line_end;
@@ -23,6 +26,7 @@ struct ConsoleForm {
   std::string_view failure_prefix;
   std::string_view warning_prefix;
   bool quiet_runs_alone = false;
+  bool unsent_runs_alone = false;
 };
 
 // Decided at the first line and kept for the run.

@@ -27,6 +27,7 @@ struct LineHead {
 // and where the first of them was written from, for a fault report.
 struct HeldLines {
   bool holding = false;
+  bool stood_alone = false;  // a quiet or unsent run's line took the report's place
   char bytes[kHeldCapacity];
   std::size_t length = 0;
   const char* file = nullptr;
@@ -57,6 +58,14 @@ bool Hold(std::string_view line, const char* file, unsigned line_number) {
   std::copy_n(line.data(), line.size(), held.bytes + held.length);
   held.length += line.size();
   return true;
+}
+
+// The held lines are dropped, for the one line that stands in the report's
+// place; it stands alone when lines were held.
+void DropHeldLines() {
+  held.stood_alone = held.holding;
+  held.holding = false;
+  held.length = 0;
 }
 
 void WriteLine(LineHead head, std::initializer_list<std::string_view> pieces, const char* file,
@@ -100,17 +109,23 @@ void PrintFailureLine(std::initializer_list<std::string_view> pieces, const char
 void PrintWarningLine(std::initializer_list<std::string_view> pieces, const char* file,
                       unsigned line) {
   const ConsoleForm& form = TheConsoleForm();
-  WriteLine({form.warning_prefix, form.bullet}, pieces, file, line);
+  // Where a run that sends nothing stands alone, a private address's line is
+  // part of the opening it drops.
+  WriteLine({form.warning_prefix, form.bullet}, pieces, file, line, form.unsent_runs_alone);
 }
 
 void LetOutHeldLines() { LetOut(); }
 
 void HoldOpeningLines() { held.holding = TheConsoleForm().quiet_runs_alone; }
 
-bool PrintQuietLine(std::initializer_list<std::string_view> pieces, const char* file, unsigned line) {
-  const bool alone = held.holding;
-  held.holding = false;
-  held.length = 0;
+void PrintQuietLine(std::initializer_list<std::string_view> pieces, const char* file, unsigned line) {
+  DropHeldLines();
   PrintReportLine(pieces, file, line);
-  return alone;
 }
+
+void PrintUnsentLine(std::initializer_list<std::string_view> pieces, const char* file, unsigned line) {
+  if (TheConsoleForm().unsent_runs_alone) DropHeldLines();
+  PrintFailureLine(pieces, file, line);
+}
+
+bool LineStoodAlone() { return held.stood_alone; }

@@ -36,7 +36,16 @@ void HoldOpeningLines();
 void LetOutHeldLines();
 
 // The line of a run that sends nothing because nothing is due. Where lines
-// are held, it stands alone and they are dropped: true then, and the run
-// writes no "Done." after it. Elsewhere a report line, and false.
-bool PrintQuietLine(std::initializer_list<std::string_view> pieces, const char* file = __builtin_FILE(),
+// are held, it stands alone and they are dropped, and the run writes no
+// "Done." after it (LineStoodAlone). Elsewhere a report line.
+void PrintQuietLine(std::initializer_list<std::string_view> pieces, const char* file = __builtin_FILE(),
                     unsigned line = __builtin_LINE());
+
+// The "Nothing sent" line of a run that could send nothing, or is held back
+// after a failure: a failure line, which stands alone the same way where the
+// console keeps such runs to one line (the system log's form).
+void PrintUnsentLine(std::initializer_list<std::string_view> pieces, const char* file = __builtin_FILE(),
+                     unsigned line = __builtin_LINE());
+
+// Whether the run's last line stood alone, so that no "Done." follows it.
+bool LineStoodAlone();

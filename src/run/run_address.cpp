@@ -47,9 +47,13 @@ RunAddress FromEcho(Exchange& exchange, const ShortText& echo, const HostPath& s
 // An interface's address that no one could use is not sent; a private
 // network's is, with its note, since a name for a machine on a LAN is of use.
 RunAddress Usable(const ShortText& interface_name, Ipv4Address address) {
+  // checkip: would give the carrier's own shared address, which reaches the
+  // machine only where the carrier forwards it.
   if (IsCarrierNatAddress(address)) {
-    return NotFound(JoinText("the interface ", interface_name, " has a carrier-NAT address (", AddressToText(address),
-                             "); set checkip: to send the public one"));
+    return NotFound(JoinText(JoinText("the interface ", interface_name, " has a carrier-NAT address (",
+                                      AddressToText(address)),
+                             "), which the internet cannot reach; checkip: would send the carrier's shared one, "
+                             "reachable only if the carrier forwards it; a public address is the provider's to give"));
   }
   if (IsUsableByNoOne(address)) {
     return NotFound(JoinText("the interface ", interface_name, " has an address no one can reach (",
@@ -67,6 +71,8 @@ RunAddress FromInterface(const ShortText& interface_name) {
       return NotFound(JoinText("the interface ", interface_name, " has no IPv4 address"));
     case InterfaceFinding::kDown:
       return NotFound(JoinText("the interface ", interface_name, " is down"));
+    case InterfaceFinding::kNoCarrier:
+      return NotFound(JoinText("the interface ", interface_name, " has no carrier"));
     case InterfaceFinding::kNoInterface:
       break;
   }

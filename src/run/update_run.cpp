@@ -24,13 +24,6 @@
 
 namespace {
 
-// How the run ended, and whether its report stood as its one line (a quiet
-// run in the logger's form, report.h), which no "Done." follows.
-struct RunOutcome {
-  RunEnd end;
-  bool alone = false;
-};
-
 struct RequestEnd {
   Outcome outcome;
   std::int32_t code;
@@ -93,9 +86,9 @@ void PrintNoAccountLine(SettingsFound found) {
   } else if (unreadable) {
     what = " cannot be read (";
   }
-  PrintFailureLine({"Nothing sent: no account is set: ", found.kind == SettingsFileKind::kNone ? "there is no " : "",
-                    shown.before, shown.name, what, unreadable ? SystemErrorText(found.error) : "",
-                    unreadable ? ")" : ""});
+  PrintUnsentLine({"Nothing sent: no account is set: ", found.kind == SettingsFileKind::kNone ? "there is no " : "",
+                   shown.before, shown.name, what, unreadable ? SystemErrorText(found.error) : "",
+                   unreadable ? ")" : ""});
 }
 
 // A scheduled run without an account would send an empty one at every run,
@@ -111,11 +104,11 @@ bool HasAccountOrSaysWhy(bool scheduled, SettingsFound found, const Settings& se
 // reports: that would overwrite a good record until the next run.
 bool HasAddressToSendOrSaysWhy(bool scheduled, const RunAddress& found, const ShortText& address_text) {
   if (!found.found) {
-    PrintFailureLine({"Nothing sent: ", found.why_not.View()});
+    PrintUnsentLine({"Nothing sent: ", found.why_not.View()});
     return false;
   }
   if (scheduled && IsNoNetworkAddress(found.address)) {
-    PrintFailureLine({"Nothing sent: the machine has no usable address (", address_text.View(), ")"});
+    PrintUnsentLine({"Nothing sent: the machine has no usable address (", address_text.View(), ")"});
     return false;
   }
   return true;
@@ -134,14 +127,14 @@ static_assert(kFolderWaitMs == 76500, "the documented wait");
 bool HoldsTheFolderOrSaysWhy(const ScheduledRun* scheduled, const FolderLock& lock) {
   if (scheduled == nullptr || lock.taken == LockTaken::kHeld) return true;
   if (lock.taken == LockTaken::kBusy) {
-    PrintFailureLine({"Nothing sent: another run holds the state folder ", scheduled->folder.name,
-                      " and did not end within ", IntToText(kFolderWaitMs / 1000).View(), " s"});
+    PrintUnsentLine({"Nothing sent: another run holds the state folder ", scheduled->folder.name,
+                     " and did not end within ", IntToText(kFolderWaitMs / 1000).View(), " s"});
     return false;
   }
   const ShortText user = IntToText(static_cast<std::int32_t>(lock.run_user));
-  PrintFailureLine({"Nothing sent: the state folder ", scheduled->folder.name, " cannot be written (",
-                    SystemErrorText(lock.error), ")", lock.owner_is_cause ? "; it must be writable by user " : "",
-                    lock.owner_is_cause ? user.View() : ""});
+  PrintUnsentLine({"Nothing sent: the state folder ", scheduled->folder.name, " cannot be written (",
+                   SystemErrorText(lock.error), ")", lock.owner_is_cause ? "; it must be writable by user " : "",
+                   lock.owner_is_cause ? user.View() : ""});
   return false;
 }
 
@@ -168,7 +161,7 @@ struct RunTarget {
 // A scheduled run sends only when something changed, a refresh is due or a
 // back-off has passed; otherwise it says why and stops here. A run held back
 // after a failure is a failure still, and is told as one.
-bool NothingToSendAndSaysSo(ScheduledRun* scheduled, const Settings& settings, const RunTarget& target, bool& alone) {
+bool NothingToSendAndSaysSo(ScheduledRun* scheduled, const Settings& settings, const RunTarget& target) {
   if (scheduled == nullptr) return false;
   // The digest's values are views of the settings, held for the one call.
   const SendDecision decision = DecideThisRun(*scheduled, target.address_text.View(), settings.UserName.View(),
@@ -179,9 +172,9 @@ bool NothingToSendAndSaysSo(ScheduledRun* scheduled, const Settings& settings, c
   }
   const ShortText line = NothingSentText(*scheduled, ReturnCodeWords(scheduled->state.code));
   if (HeldBack(*scheduled) != RunEnd::kNothingDue) {
-    PrintFailureLine({line.View()});
+    PrintUnsentLine({line.View()});
   } else {
-    alone = PrintQuietLine({line.View()});
+    PrintQuietLine({line.View()});
   }
   // The first run with a true clock after one without: its time is kept.
   StateFault fault;
@@ -227,7 +220,7 @@ RequestEnd ContactAndReport(Exchange& exchange, Ipv4Address address, const Setti
 }
 
 // The run itself, once the banner stands; `scheduled` is null at a console.
-RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, Exchange& exchange, const ShortText& server_host) {
+RunEnd SendIfDue(ScheduledRun* scheduled, Settings& settings, Exchange& exchange, const ShortText& server_host) {
   const SettingsFound file = LoadSettings(settings, kToldSettingsNotes);
   SayWhatTheSettingsAre(scheduled != nullptr, file);
   StartNetwork(exchange.connection);
@@ -243,17 +236,16 @@ RunOutcome SendIfDue(ScheduledRun* scheduled, Settings& settings, Exchange& exch
   ReportWhereAndWho(found.address, address_text, settings);
   if (!HasAccountOrSaysWhy(scheduled != nullptr, file, settings) || !HoldsTheFolderOrSaysWhy(scheduled, lock) ||
       !HasAddressToSendOrSaysWhy(scheduled != nullptr, found, address_text)) {
-    return {RunEnd::kCannotSend};
+    return RunEnd::kCannotSend;
   }
   const RunTarget target{server_host, address_text};
-  bool alone = false;
-  if (NothingToSendAndSaysSo(scheduled, settings, target, alone)) return {HeldBack(*scheduled), alone};
+  if (NothingToSendAndSaysSo(scheduled, settings, target)) return HeldBack(*scheduled);
   const RequestEnd end = ContactAndReport(exchange, found.address, settings, target);
   StateFault fault;
   if (scheduled != nullptr && !KeepThisRun(*scheduled, end.outcome, end.code, fault)) {
     ReportStateNotKept(scheduled->folder.name, fault.step, fault.error);
   }
-  return {EndOfRequest(end.outcome)};
+  return EndOfRequest(end.outcome);
 }
 
 // The health check hears of every run that has an account to speak of; its
@@ -295,11 +287,10 @@ int UpdateRun() {
   ScheduledRun scheduled;
   Settings settings;
   Exchange exchange;
-  const RunOutcome outcome =
-      SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr, settings, exchange, server_host);
+  const RunEnd end = SendIfDue(OpenScheduledRun(scheduled) ? &scheduled : nullptr, settings, exchange, server_host);
   // The state is kept: the next run may decide on it while this one tells its health check.
   UnlockStateFolder(scheduled.folder);
-  if (!outcome.alone) PrintReportLine({"Done."});
-  TellHealthCheckAndNoteFailure(exchange, outcome.end, settings);
-  return ExitStatusOf(outcome.end, ExitStatusPerOutcome());
+  if (!LineStoodAlone()) PrintReportLine({"Done."});
+  TellHealthCheckAndNoteFailure(exchange, end, settings);
+  return ExitStatusOf(end, ExitStatusPerOutcome());
 }

@@ -311,9 +311,12 @@ TEST_F(InterfaceByName, AnAddressOfNoUseIsNotSent) {
     std::string address;
     std::string why;
   };
+  const std::string carrier_nat =
+      "), which the internet cannot reach; checkip: would send the carrier's shared one, reachable only if the "
+      "carrier forwards it; a public address is the provider's to give";
   const Case cases[] = {
       {"a carrier's shared address", "100.64.12.34",
-       "the interface qv-use has a carrier-NAT address (100.64.12.34); set checkip: to send the public one"},
+       "the interface qv-use has a carrier-NAT address (100.64.12.34" + carrier_nat},
       {"a link-local address", "169.254.10.20", "the interface qv-use has an address no one can reach (169.254.10.20)"},
       {"a benchmarking address", "198.18.0.1", "the interface qv-use has an address no one can reach (198.18.0.1)"},
   };
@@ -323,13 +326,24 @@ TEST_F(InterfaceByName, AnAddressOfNoUseIsNotSent) {
     RemoveInterface("qv-use");
     ExpectNothingSent(c.why);
   }
-  for (const char* down : {"ip link set qv-wan down", "ip link set qv-wan-p down"}) {
+  // The longest name the kernel keeps, with the longest such address: the
+  // line is whole, within the 255 bytes of its text.
+  ASSERT_TRUE(AddInterface("qv-carriernat15", "100.127.255.254/32", "qv-cn15-p"));
+  SendsNothing({}, kDemo + "iface: qv-carriernat15\r\n");
+  ASSERT_TRUE(RemoveInterface("qv-carriernat15"));
+  ExpectNothingSent("the interface qv-carriernat15 has a carrier-NAT address (100.127.255.254" + carrier_nat);
+  const struct {
+    const char* command;
+    const char* why;
+  } downs[] = {{"ip link set qv-wan down", "the interface qv-wan is down"},
+               {"ip link set qv-wan-p down", "the interface qv-wan has no carrier"}};
+  for (const auto& down : downs) {
     // wine reads a carrier from /sys, which shows the machine's interfaces,
     // not those of the suite's namespace: there only a link set down shows.
-    if (TargetIsWindows() && std::string(down).find("-p") != std::string::npos) continue;
-    ASSERT_TRUE(SetLinkAndWait(down, "-e 'state DOWN' -e NO-CARRIER")) << down;
+    if (TargetIsWindows() && std::string(down.command).find("-p") != std::string::npos) continue;
+    ASSERT_TRUE(SetLinkAndWait(down.command, "-e 'state DOWN' -e NO-CARRIER")) << down.command;
     SendsNothing({}, kDemo + "iface: qv-wan\r\n");
-    ExpectNothingSent("the interface qv-wan is down");
+    ExpectNothingSent(down.why);
     ASSERT_TRUE(SetLinkAndWait("ip link set qv-wan-p up && ip link set qv-wan up", "'state UP'"));
   }
   Sends({}, kDemo + "iface: qv-wan\r\n");  // up again, with its carrier

@@ -204,4 +204,48 @@ TEST_F(ScheduledJournal, ErrorsAreTheRunsThatFailedAndWarningsAddTheNotes) {
   EXPECT_EQ(lines_[8], kInfo + "Done.");
 }
 
+// In the system log's form (a router's small ring), every run that sends no
+// update is its one "Nothing sent" line at its priority: a wrong password
+// held back every 10 minutes, a missing account or address, a state folder
+// it cannot write. The notes on standard error stay, each at warning.
+TEST_F(ScheduledJournal, TheSystemLogKeepsEveryRunThatSendsNothingToOneLine) {
+  const std::string wrong = "username: demo\npassword: wrong\n";
+  Run(wrong, true, true);
+  ASSERT_EQ(lines_.size(), 9U) << "a refusal is told whole";
+  struct Case {
+    const char* what;
+    std::string settings;
+    std::string prefix;
+    std::string line;  // how the line begins
+  };
+  const Case cases[] = {
+      {"held back after a refusal", wrong, kError, "Nothing sent: the service refused the update (\"Incorrect"},
+      {"no account", "password: demo-password\n", kError, "Nothing sent: no account is set: quorval.ini in "},
+      {"no address", kDemo + "iface: qv-none\n", kError, "Nothing sent: there is no interface qv-none"},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = Run(c.settings, false, true);
+    ASSERT_EQ(lines_.size(), 1U) << c.what << "\n" << result.out;
+    EXPECT_EQ(lines_[0].rfind(c.prefix + c.line, 0), 0U) << c.what << ": " << lines_[0];
+  }
+  // Nothing due, where the address's line is a warning (a reserved address).
+  Run(kDemo, true, true);
+  Run(kDemo, false, true);
+  ASSERT_EQ(lines_.size(), 1U);
+  EXPECT_EQ(lines_[0].rfind(kInfo + "Nothing sent: the address is unchanged", 0), 0U) << lines_[0];
+  // A state folder that cannot be written, and the note of a stray line, each one line.
+  WorkDirectory file;
+  file.Write("file", "");
+  work_.WriteSettings(kDemo + "[account]\n");
+  RunOptions unwritable{{"127.0.0.1"}, Output::kPipe, std::chrono::milliseconds(30000),
+                        {"STATE_DIRECTORY=" + file.Path() + "/file/state", "QUORVAL_REPORT=log"}};
+  const RunResult result = RunProgram(work_, unwritable);
+  EXPECT_EQ(result.out.rfind(kError + "Nothing sent: the state folder " + file.Path() + "/file/state cannot be written (", 0),
+            0U)
+      << result.out;
+  EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << result.out;
+  EXPECT_EQ(result.err.rfind(kWarning, 0), 0U) << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+}
+
 }  // namespace

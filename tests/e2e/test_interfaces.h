@@ -9,11 +9,15 @@
 #include <cstdlib>
 #include <string>
 
-// A name of at most 13 bytes: its peer's is two more.
-inline bool AddInterface(const std::string& name, const std::string& address = "") {
-  std::string command = "ip link add " + name + " type veth peer name " + name + "-p && ip link set " + name +
-                        "-p up && ip link set " + name + " up";
-  if (!address.empty()) command += " && ip addr add " + address + "/24 dev " + name;
+// Its peer named `peer`, or the name and "-p" (a name of at most 13 bytes
+// then). The kernel tells of the carrier a moment later (its link watch runs
+// deferred, longer on a busy machine): it returns once the link shows up.
+inline bool AddInterface(const std::string& name, const std::string& address = "", const std::string& peer = "") {
+  const std::string other = peer.empty() ? name + "-p" : peer;
+  std::string command = "ip link add " + name + " type veth peer name " + other + " && ip link set " + other +
+                        " up && ip link set " + name + " up";
+  if (!address.empty()) command += " && ip addr add " + address + (address.find('/') == std::string::npos ? "/24" : "") + " dev " + name;
+  command += " && for i in $(seq 100); do ip -o link show " + name + " | grep -q 'state UP' && exit 0; sleep 0.05; done; exit 1";
   return std::system(command.c_str()) == 0;
 }
 
