@@ -2,7 +2,7 @@
 # settings file and systemd units for a system and a user timer. The Windows
 # build makes its own packages.
 if(WIN32)
-  include(cmake/windows-packages.cmake)
+  include(packaging/windows/packages.cmake)
   return()
 endif()
 include(GNUInstallDirs)

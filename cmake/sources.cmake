@@ -19,8 +19,10 @@ set(QUORVAL_SHARED_SOURCES
   src/exchange/bounded_exchange.cpp
   src/exchange/exchange.cpp
   src/exchange/health_ping.cpp
+  src/exchange/http_get.cpp
   src/exchange/reply_reader.cpp
   src/exchange/reply_result.cpp
+  src/exchange/update_exchange.cpp
   src/exchange/update_request.cpp
   src/schedule/run_state.cpp
   src/schedule/scheduled_run.cpp
@@ -30,10 +32,14 @@ set(QUORVAL_SHARED_SOURCES
   src/settings/server_host.cpp
   src/settings/settings.cpp
   src/settings/settings_digest.cpp
-  src/run/run_address.cpp
+  src/run/health_report.cpp
   src/run/options.cpp
   src/run/program_version.cpp
-  src/run/run_end.cpp
+  src/run/run_address.cpp
+  src/run/run_rules.cpp
+  src/run/send_gate.cpp
+  src/run/settings_report.cpp
+  src/run/update_report.cpp
   src/run/update_run.cpp
 )
 
@@ -67,13 +73,17 @@ set(QUORVAL_UNIT_TESTS
   src/report/journal_stream_test.cpp
   src/exchange/address_echo_test.cpp
   src/exchange/health_ping_test.cpp
+  src/exchange/http_get_test.cpp
   src/exchange/reply_reader_test.cpp
   src/exchange/reply_result_test.cpp
+  src/exchange/update_exchange_test.cpp
   src/exchange/update_request_test.cpp
   src/schedule/run_state_test.cpp
   src/schedule/send_decision_test.cpp
   src/settings/command_line_text_test.cpp
   src/settings/settings_test.cpp
+  src/run/options_test.cpp
+  src/run/run_rules_test.cpp
 )
 
 if(QUORVAL_PLATFORM STREQUAL "posix")

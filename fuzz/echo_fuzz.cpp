@@ -8,6 +8,7 @@
 
 #include "exchange/address_echo.h"
 #include "exchange/capture_for_test.h"
+#include "exchange/http_get.h"
 #include "fuzz_check.h"
 #include "net/local_address.h"
 
@@ -60,9 +61,9 @@ std::size_t ShownLength(const std::string& text) {
 }
 
 void CheckRequest(std::string_view setting) {
-  const EchoRequest request = BuildEchoRequest(ParseHostPath(ShortText(setting)), "0.01");
+  const GetRequest request = BuildGetRequest(ParseHostPath(ShortText(setting)), "0.01");
   const std::string_view bytes = request.View();
-  FUZZ_CHECK(request.length <= EchoRequest::kCapacity);
+  FUZZ_CHECK(request.length <= GetRequest::kCapacity);
   FUZZ_CHECK(bytes.substr(0, 5) == "GET /");
   FUZZ_CHECK(bytes.substr(bytes.size() - 4) == "\r\n\r\n");
   int line_ends = 0;

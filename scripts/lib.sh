@@ -73,6 +73,23 @@ in_private_network() {
   # shellcheck disable=SC2086 # the namespaces' options, one word each
   QUORVAL_PRIVATE_NETWORK=yes unshare $namespaces sh -c "$setup"' && exec "$@"' private-network "$@"
 }
+# The calling script, run again in a private network of its own (the
+# options are in_private_network's), unless it runs in one already; a
+# machine that makes none skips it. The script goes on in the network.
+#   run_in_private_network [--mount] [--ipc] [--address] -- "$@"
+run_in_private_network() {
+  options=""
+  while [ "$1" != -- ]; do
+    options="$options $1"
+    shift
+  done
+  shift
+  [ -z "${QUORVAL_PRIVATE_NETWORK:-}" ] || return 0
+  private_network_ready || skip "no private network namespace here"
+  # shellcheck disable=SC2086 # the options, one word each
+  in_private_network $options "$0" "$@"
+  exit
+}
 
 # The table of targets, cmake/targets.tsv: `targets COLUMN [NAME=VALUE | NAME!=VALUE]...`
 # prints that column of each line whose columns match, one a line, in order.

@@ -2,26 +2,12 @@
 
 #include <algorithm>
 
-#include "exchange/reply_reader.h"
 #include "text/byte_kinds.h"
 #include "text/byte_view.h"
-#include "text/percent_encoding.h"
-#include "text/text_number.h"
 
 namespace {
 
 constexpr std::int32_t kStatusOk = 200;
-
-void Append(EchoRequest& request, std::string_view piece) {
-  std::copy_n(piece.data(), piece.size(), request.bytes + request.length);
-  request.length += static_cast<int>(piece.size());
-}
-
-// What would break the request line goes as %XX; a path's own %XX stays.
-void AppendPath(EchoRequest& request, std::string_view path) {
-  request.length += static_cast<int>(PercentEncode(path, PercentRule::kVisible, request.bytes + request.length));
-}
-
 
 // A run of digits and dots that is exactly a dotted quad of numbers 0 to 255.
 bool ReadQuad(std::string_view run, Ipv4Address& address) {
@@ -131,22 +117,6 @@ EchoOutcome OneAddress(std::string_view text, Ipv4Address& address) {
 
 }  // namespace
 
-EchoRequest BuildEchoRequest(const HostPath& source, std::string_view version) {
-  EchoRequest request;
-  Append(request, "GET ");
-  AppendPath(request, source.path.View());
-  Append(request, " HTTP/1.0\r\nHost: ");
-  AppendPath(request, source.host.View());
-  Append(request, "\r\nUser-Agent: quorval/");
-  Append(request, Between(version, 0, std::min<std::size_t>(version.size(), 16)));
-  Append(request, "\r\n\r\n");
-  return request;
-}
-
-ShortText HttpErrorText(std::int32_t status) { return JoinText("HTTP error code ", IntToText(status)); }
-
-std::int32_t AnswerStatus(Exchange& exchange) { return ReadStatusCode(exchange, LineEnds::kAtCrOrLf); }
-
 EchoAnswer ReadEchoAnswer(Exchange& exchange) {
   EchoAnswer answer;
   if (exchange.ReplyLen == 0) return answer;
@@ -157,15 +127,6 @@ EchoAnswer ReadEchoAnswer(Exchange& exchange) {
   answer.outcome = text.longer ? EchoOutcome::kPage : OneAddress(text.View(), answer.address);
   if (answer.outcome != EchoOutcome::kAddress) answer.address = 0;
   return answer;
-}
-
-bool GetOverHttp(Exchange& exchange, const HostPath& source, std::string_view version,
-                 const ConnectOptions& options, const CaptureBounds& bounds) {
-  const bool connected = ConnectToServer(exchange.connection, source.host, options);
-  if (connected) ExchangeOnConnection(exchange, BuildEchoRequest(source, version).View(), bounds);
-  // The update makes a connection of its own.
-  CloseConnection(exchange.connection);
-  return connected;
 }
 
 EchoAnswer AskAddressEcho(Exchange& exchange, const HostPath& source, std::string_view version,

@@ -1,4 +1,4 @@
-// A health check told how each run went: one HTTP/1.0 GET of its path when
+// A health check told how each run went: one GET (http_get.h) of its path when
 // the run updated or had nothing to send, of the path and "/fail" when it did
 // not, the convention of the common health check services, where the path is
 // the check's id. A check that hears nothing, or hears of a failure, tells the
@@ -7,8 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
-#include "exchange/address_echo.h"
+#include "exchange/bounded_exchange.h"
+#include "exchange/exchange.h"
+#include "exchange/http_get.h"
+#include "net/socket_layer.h"
+#include "text/host_path.h"
 
 // Tighter than the update's: the whole ping ends within 16 s, name lookups aside.
 constexpr ConnectOptions kPingConnect{ServerPort, 5000};

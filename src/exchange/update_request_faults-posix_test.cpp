@@ -118,6 +118,7 @@ TEST_F(SystemCallFaults, ASocketThatCannotBeMadeIsReportedAsSuch) {
   const ScopedSystemCalls faults(faulty);
   EXPECT_FALSE(ConnectToServer(exchange_.connection, "127.0.0.1", {RefusingPort()}));
   EXPECT_EQ(exchange_.connection.ConnectError.View(), "Unable to intiailize socket (Too many open files)");
+  EXPECT_EQ(exchange_.connection.FailedAt, ConnectFailure::kSocket);
   EXPECT_EQ(exchange_.connection.ClientSocket, kInvalidSocket);
 }
 

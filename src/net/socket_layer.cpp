@@ -13,9 +13,11 @@ constexpr std::uint16_t kAddressFamilyInet = 2;
 constexpr std::uint16_t kSocketStream = 1;
 constexpr std::uint16_t kProtocolTcp = 6;
 
-// The error text of the call that has just failed, after its message's prefix.
-ShortText ConnectFailure(const char* prefix) {
-  return JoinText(prefix, SocketErrorText(LastSocketError()), ")");
+// The call that has just failed: its step, and its error text after its
+// message's prefix.
+void Failed(Connection& connection, ConnectFailure step, const char* prefix) {
+  connection.FailedAt = step;
+  connection.ConnectError = JoinText(prefix, SocketErrorText(LastSocketError()), ")");
 }
 
 }  // namespace
@@ -62,24 +64,24 @@ Ipv4Address ResolveHost(const ShortText& host) {
 
 bool ConnectToServer(Connection& connection, const ShortText& host, const ConnectOptions& options) {
   // Each connect of the run (the echo's, the update's, the health check's) is told on its own.
-  ShortText& error = connection.ConnectError;
-  error = ShortText();
+  connection.ConnectError = ShortText();
+  connection.FailedAt = ConnectFailure::kNone;
   const SocketHandle socket = SocketCreate(kAddressFamilyInet, kSocketStream, kProtocolTcp);
   if (socket == kInvalidSocket) {
-    error = ConnectFailure("Unable to intiailize socket (");
-    return error.Length() == 0;
+    Failed(connection, ConnectFailure::kSocket, "Unable to intiailize socket (");
+    return false;
   }
   connection.ClientSocket = socket;
   Ipv4Address address = ParseAddress(host);
   if (address == kNoAddress) address = ResolveHost(host);
   if (address == kNoAddress) {
-    error = ConnectFailure("Unable to get hostname (");
+    Failed(connection, ConnectFailure::kName, "Unable to get hostname (");
   } else if (SocketConnect(socket, MakeSocketAddress(address, options.port), options.bound_ms) == kSocketError) {
-    error = ConnectFailure("Unable to connect (");
+    Failed(connection, ConnectFailure::kConnect, "Unable to connect (");
   } else {
     SetBlocking(socket, false);
   }
-  return error.Length() == 0;
+  return connection.FailedAt == ConnectFailure::kNone;
 }
 
 void CloseConnection(Connection& connection) {

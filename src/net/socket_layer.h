@@ -24,13 +24,24 @@ struct ConnectOptions {
 
 SocketAddressRecord MakeSocketAddress(Ipv4Address address, std::int32_t port);
 
+// Which step of the last connect failed, for a caller that tells a name that
+// does not resolve from a peer that does not answer.
+enum class ConnectFailure : std::uint8_t {
+  kNone,     // the connection stands
+  kSocket,   // no socket could be made
+  kName,     // the host's name did not resolve
+  kConnect,  // the connect itself failed: refused, unreachable, timed out
+};
+
 // The run's use of the network: whether it has begun, the one connection
-// that stands, and why the last connect failed. The run holds it and passes it
-// down; the address echo's connection and the update's take turns in it.
+// that stands, and why the last connect failed: the step, and the words the
+// report gives. The run holds it and passes it down; the address echo's
+// connection and the update's take turns in it.
 struct Connection {
   bool NetworkStarted = false;
   SocketHandle ClientSocket = kInvalidSocket;
   ShortText ConnectError;
+  ConnectFailure FailedAt = ConnectFailure::kNone;
 };
 
 // Registers StopNetwork to run at every end of the process; called before the run.
@@ -41,7 +52,7 @@ void StartNetwork(Connection& connection);
 void StopNetwork();
 
 // True when the connection to the host stands in ClientSocket; otherwise the
-// reason is in ConnectError.
+// reason is in ConnectError, its step in FailedAt.
 bool ConnectToServer(Connection& connection, const ShortText& host, const ConnectOptions& options = {});
 
 // Releases the connection, when one was made, for the next one.

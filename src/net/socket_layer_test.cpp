@@ -53,6 +53,7 @@ TEST_F(SocketLayerTest, ConnectsToADottedAddressAndLeavesTheSocketNonBlocking) {
   LoopbackListener listener;
   ASSERT_TRUE(ConnectToServer(connection_, "127.0.0.1", {listener.Port()}));
   EXPECT_EQ(connection_.ConnectError.View(), "");
+  EXPECT_EQ(connection_.FailedAt, ConnectFailure::kNone);
   EXPECT_NE(connection_.ClientSocket, kInvalidSocket);
   unsigned char byte = 0;
   EXPECT_EQ(SocketRead(connection_.ClientSocket, &byte, 1, 0), kSocketError);  // nothing yet, and no wait
@@ -68,6 +69,7 @@ TEST_F(SocketLayerTest, ConnectsToTheFirstAddressOfAName) {
 TEST_F(SocketLayerTest, ARefusedConnectionSaysSo) {
   EXPECT_FALSE(ConnectToServer(connection_, "127.0.0.1", {RefusingPort()}));
   EXPECT_EQ(connection_.ConnectError.View(), "Unable to connect (Connection refused)");
+  EXPECT_EQ(connection_.FailedAt, ConnectFailure::kConnect);
   EXPECT_NE(connection_.ClientSocket, kInvalidSocket);  // created, left unconnected
 }
 
@@ -76,6 +78,12 @@ TEST_F(SocketLayerTest, TheAllOnesAddressIsNoAddress) {
   EXPECT_FALSE(ConnectToServer(connection_, "255.255.255.255", {listener.Port()}));
   EXPECT_EQ(connection_.ConnectError.View().rfind("Unable to get hostname (", 0), 0U) << connection_.ConnectError.View();
   EXPECT_EQ(connection_.ConnectError.View().back(), ')');
+  EXPECT_EQ(connection_.FailedAt, ConnectFailure::kName);
+  // The next connect starts afresh.
+  CloseConnection(connection_);
+  EXPECT_TRUE(ConnectToServer(connection_, "127.0.0.1", {listener.Port()}));
+  EXPECT_EQ(connection_.FailedAt, ConnectFailure::kNone);
+  EXPECT_EQ(connection_.ConnectError.View(), "");
 }
 
 TEST_F(SocketLayerTest, AConnectThatNeverCompletesGivesUpAtTheBound) {

@@ -58,7 +58,7 @@ void ReportUnknownOption(const ShortText& option) {
   WriteNote({"unknown option ", shown.View()}, OwnTextLineEnd());
 }
 
-void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon) {
+void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon, std::string_view key_list) {
   const ShortText line = IntToText(number);
   if (!has_colon) {
     constexpr std::string_view kNoColon =
@@ -69,7 +69,7 @@ void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colo
   }
   const ShortText shown = ShownKey(key);
   WriteNote({"quorval.ini line ", line.View(), " sets nothing: \"", shown.View(), "\" is no key; the keys are ",
-             kSettingsKeyList, ", each followed by a colon, a blank and the value"});
+             key_list, ", each followed by a colon, a blank and the value"});
 }
 
 void ReportMoreSettingsLines() {

@@ -29,10 +29,10 @@
 
 // A line of quorval.ini that sets nothing: its number, and the key as written
 // (cut short) when it has a colon. Nothing after the colon is ever named.
-[[gnu::cold]] void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon);
-// The keys that note names, as a sentence: those of the settings' table
-// (settings.h), which the suite holds them to.
-inline constexpr std::string_view kSettingsKeyList = "username, password, useip#, iface, checkip and ping";
+// The keys it names, as a sentence, are the settings' table's (settings.h),
+// which the caller passes down.
+[[gnu::cold]] void ReportSettingsLine(std::int32_t number, const ShortText& key, bool has_colon,
+                                      std::string_view key_list);
 // After the first lines so named, once, for all the rest.
 [[gnu::cold]] void ReportMoreSettingsLines();
 // A quorval.ini in UTF-16, which is not read.

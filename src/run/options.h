@@ -16,3 +16,6 @@ inline bool IsOption(const ShortText& argument) {
 
 // Answers the option; its exit code.
 int AnswerOption(const ShortText& option, std::string_view banner);
+
+// The usage's line of the keys of quorval.ini, from the settings' table.
+ShortText UsageKeysLine();

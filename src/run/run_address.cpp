@@ -1,6 +1,7 @@
 #include "run/run_address.h"
 
 #include "exchange/address_echo.h"
+#include "exchange/http_get.h"
 #include "net/local_address.h"
 #include "net/machine_addresses.h"
 #include "text/text_number.h"
@@ -11,13 +12,13 @@ RunAddress Found(Ipv4Address address) { return {true, address, {}}; }
 RunAddress NotFound(const ShortText& why) { return {false, 0, why}; }
 
 // The reason an echo answer gave no address to send.
-ShortText EchoFailure(const EchoAnswer& answer, const ShortText& connect_error) {
+ShortText EchoFailure(const EchoAnswer& answer, const Connection& connection) {
   switch (answer.outcome) {
     case EchoOutcome::kNotPlainHttp:  // told before it is asked
     case EchoOutcome::kNoConnection:
       // The socket layer's words for a name that does not resolve name no name.
-      return FindText("Unable to get hostname (", connect_error) == 1 ? ShortText("its name does not resolve")
-                                                                       : connect_error;
+      return connection.FailedAt == ConnectFailure::kName ? ShortText("its name does not resolve")
+                                                          : connection.ConnectError;
     case EchoOutcome::kNoAnswer:
       return "no answer";
     case EchoOutcome::kHttpError:
@@ -40,8 +41,8 @@ RunAddress FromEcho(Exchange& exchange, const ShortText& echo, const HostPath& s
   if (answer.outcome == EchoOutcome::kAddress && IsPublicAddress(answer.address)) {
     return Found(answer.address);
   }
-  return NotFound(
-      JoinText("the address could not be learned from ", source.host, " (", EchoFailure(answer, exchange.connection.ConnectError), ")"));
+  return NotFound(JoinText("the address could not be learned from ", source.host, " (",
+                           EchoFailure(answer, exchange.connection), ")"));
 }
 
 // An interface's address that no one could use is not sent; a private

@@ -1,6 +1,6 @@
 // The address this run reports, from the source its settings name, first
 // match wins: an address echo service ("checkip"), an interface by name
-// ("iface"), or the machine's list by position ("useip#"). An address the
+// ("iface"), or the machine's list by position (AddressIndex). An address the
 // named source cannot give is never taken from another.
 #pragma once
 

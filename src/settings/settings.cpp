@@ -165,6 +165,16 @@ SettingsLine ApplySettingsLine(const ShortText& line, Settings& settings) {
 
 }  // namespace
 
+ShortText SettingsKeyList(std::string_view last_joint) {
+  ShortText list(kSettingsKeys[0].Key());
+  constexpr std::size_t kCount = sizeof kSettingsKeys / sizeof kSettingsKeys[0];
+  for (std::size_t i = 1; i < kCount; ++i) {
+    AppendText(list, i + 1 == kCount ? last_joint : ", ");
+    AppendText(list, kSettingsKeys[i].Key());
+  }
+  return list;
+}
+
 bool ApplySettings(const SettingsSource& source, const SettingsNotes& notes, Settings& settings) {
   SettingsBytes bytes(source);
   if (!PassByteOrderMark(bytes, notes)) return false;

@@ -57,6 +57,10 @@ inline constexpr SettingsKey kSettingsKeys[] = {
     {"checkip", &Settings::AddressEcho, true},  {"ping", &Settings::HealthPing, true},
 };
 
+// The table's keys in its order, for the usage and the notes that name them:
+// each after ", ", the last after `last_joint` (", " or " and ").
+ShortText SettingsKeyList(std::string_view last_joint);
+
 // How the lines of a run name quorval.ini: "quorval.ini in FOLDER", the
 // working folder where it is read; or the name QUORVAL_SETTINGS_NAME gives,
 // which the system units set to the file systemd copies for the run

@@ -348,14 +348,11 @@ TEST(SettingsReaders, AGroupsSecretIsTheOnlyGroupReadableFileLeftUnnamed) {
   }
 }
 
-// The note on a line with an unknown key names the keys the table holds, in its order.
-TEST(SettingsKeys, TheNoteNamesEveryKeyOfTheTable) {
-  std::string list;
-  const std::size_t count = sizeof kSettingsKeys / sizeof kSettingsKeys[0];
-  for (std::size_t i = 0; i < count; ++i) {
-    list += std::string(i == 0 ? "" : i + 1 == count ? " and " : ", ") + std::string(kSettingsKeys[i].Key());
-  }
-  EXPECT_EQ(list, kSettingsKeyList);
+// The usage and the note on a line with an unknown key name the keys the
+// table holds, in its order, in the words they have always had.
+TEST(SettingsKeys, TheListNamesEveryKeyOfTheTable) {
+  EXPECT_EQ(SettingsKeyList(" and ").View(), "username, password, useip#, iface, checkip and ping");
+  EXPECT_EQ(SettingsKeyList(", ").View(), "username, password, useip#, iface, checkip, ping");
 }
 
 namespace {

@@ -20,9 +20,9 @@ foreach(pair "packaging/windows/README.txt:README.txt" "LICENSE:LICENSE.txt"
   add_custom_command(OUTPUT ${stage}/${file}
     COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/${source} -DOUT=${stage}/${file}
             -DVERSION=${QUORVAL_VERSION} "-DPRODUCT_CODE={${product_code}}"
-            -P ${PROJECT_SOURCE_DIR}/cmake/text-for-windows.cmake
+            -P ${PROJECT_SOURCE_DIR}/packaging/windows/text-for-windows.cmake
     COMMAND touch -d @${epoch} ${stage}/${file}
-    DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/text-for-windows.cmake)
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/packaging/windows/text-for-windows.cmake)
   list(APPEND staged ${stage}/${file})
 endforeach()
 foreach(program quorval quorvalw quorval-logon-task)
@@ -80,8 +80,8 @@ if(QUORVAL_WIXL)
             -DKEEP_ACTION=${keep_action} -DEPOCH=${epoch}
             -DFAKETIME=${QUORVAL_FAKETIME} -DMSIBUILD=${QUORVAL_MSIBUILD}
             -DOUT=${PROJECT_BINARY_DIR}/${name}.msi
-            -DWXS=${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs -P ${PROJECT_SOURCE_DIR}/cmake/installer.cmake
-    DEPENDS ${staged} ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs ${PROJECT_SOURCE_DIR}/cmake/installer.cmake
+            -DWXS=${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs -P ${PROJECT_SOURCE_DIR}/packaging/windows/installer.cmake
+    DEPENDS ${staged} ${PROJECT_SOURCE_DIR}/packaging/windows/quorval.wxs ${PROJECT_SOURCE_DIR}/packaging/windows/installer.cmake
             ${PROJECT_SOURCE_DIR}/resources/quorval.ico
     COMMENT "Building the Windows installer")
   add_custom_target(quorval_msi ALL DEPENDS ${PROJECT_BINARY_DIR}/${name}.msi)
