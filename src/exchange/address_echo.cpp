@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "exchange/reply_reader.h"
 #include "text/byte_kinds.h"
 #include "text/byte_view.h"
 
 namespace {
-
-constexpr std::int32_t kStatusOk = 200;
 
 // A run of digits and dots that is exactly a dotted quad of numbers 0 to 255.
 bool ReadQuad(std::string_view run, Ipv4Address& address) {
@@ -122,7 +121,7 @@ EchoAnswer ReadEchoAnswer(Exchange& exchange) {
   if (exchange.ReplyLen == 0) return answer;
   answer.status = AnswerStatus(exchange);
   answer.outcome = EchoOutcome::kHttpError;
-  if (answer.status != kStatusOk) return answer;
+  if (answer.status != kHttpOk) return answer;
   const ReaderText text = TextOf(exchange.Unread());
   answer.outcome = text.longer ? EchoOutcome::kPage : OneAddress(text.View(), answer.address);
   if (answer.outcome != EchoOutcome::kAddress) answer.address = 0;

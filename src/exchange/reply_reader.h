@@ -12,6 +12,9 @@
 // the status line, and the body lines that the title scan reads.
 constexpr int kMostReplyLines = 201;
 
+// The status of an answer that is what was asked for.
+inline constexpr std::int32_t kHttpOk = 200;
+
 // The next line of the capture without its line end, with PendingLine in
 // front; the empty text at the end of the capture. The update's reply ends its
 // lines at CR alone; the other services' answers at an LF alone too.

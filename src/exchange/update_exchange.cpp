@@ -4,14 +4,12 @@
 
 namespace {
 
-constexpr std::int32_t kStatusOk = 200;
-
 // The reply on the connection that stands, read once it is captured.
 UpdateAnswer SendAndRead(Exchange& exchange, const RequestLine& line, UpdateSteps told, const CaptureBounds& bounds) {
   UpdateAnswer answer;
   SendRequest(exchange, line, bounds);
   answer.http_status = ReadStatusCode(exchange);
-  if (answer.http_status != kStatusOk) {
+  if (answer.http_status != kHttpOk) {
     // Nothing came before the service closed or the time was up: a later run
     // that sends nothing says the service did not answer.
     answer.outcome = exchange.ReplyLen == 0 ? UpdateOutcome::kNoAnswer : UpdateOutcome::kHttpError;

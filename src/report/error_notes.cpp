@@ -86,9 +86,8 @@ void ReportNoStateYet(std::string_view folder, bool damaged) {
              ": this run sends, and the next ones send only when something changed"});
 }
 
-void ReportPingFailed(const ShortText& host, std::string_view why, std::int32_t status) {
-  const ShortText code = status >= 0 ? IntToText(status) : ShortText();
-  WriteNote({"the health check at ", host.View(), " was not told of this run (", why, code.View(), ")"});
+void ReportPingFailed(const ShortText& host, std::string_view why) {
+  WriteNote({"the health check at ", host.View(), " was not told of this run (", why, ")"});
 }
 
 void ReportUtf16Settings() {

@@ -17,9 +17,9 @@
 // or in a damaged file: it sends, and says why.
 [[gnu::cold]] void ReportNoStateYet(std::string_view folder, bool damaged);
 
-// A health check that could not be told how the run went, and why (with the
-// status it answered, when it did).
-[[gnu::cold]] void ReportPingFailed(const ShortText& host, std::string_view why, std::int32_t status = -1);
+// A health check that could not be told how the run went, and why (the
+// connection's error, or the HTTP status it answered).
+[[gnu::cold]] void ReportPingFailed(const ShortText& host, std::string_view why);
 
 // An address about to be sent that nobody on the internet can reach.
 [[gnu::cold]] void ReportPrivateAddress(const ShortText& address_text);

@@ -24,5 +24,5 @@ void TellHealthCheckAndNoteFailure(Exchange& exchange, RunEnd end, const Setting
     case PingOutcome::kHttpError:
       break;
   }
-  ReportPingFailed(target.host, "HTTP error code ", answer.status);
+  ReportPingFailed(target.host, HttpErrorText(answer.status).View());
 }
