@@ -45,6 +45,18 @@ skip() {
 }
 needs() { for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || skip "no $tool here"; done; }
 
+# The release's FIELD (Version, Timestamp) from the top entry of
+# debian/changelog, the one place that names it.
+release() { dpkg-parsechangelog -l "$top/debian/changelog" -S "$1"; }
+
+# How many lines of the files, or of standard input, match: grep -c's count.
+# Its status 1 means none, and the count it printed is 0; any other status
+# (a file it cannot read) fails the check. In $(...), where `fail` ends the
+# subshell alone, no number stands there, and the comparison fails too.
+matches() {  # GREP-ARGUMENTS...
+  grep -c "$@" || [ "$?" -eq 1 ] || fail "grep -c $* could not read what it counts"
+}
+
 # The one way every script and suite makes a private network: a user and
 # network namespace of the command's own, so that ports are its own and
 # nothing of the machine's network is touched, with its loopback up and

@@ -52,7 +52,11 @@ passed() { echo "boot_check: $*"; }
 # service in the boot's network namespace; a machine that cannot boot systemd
 # in namespaces skips (under CI it fails).
 booted() { boot_pid="$(pgrep -P "$unshare_pid" || true)"; [ -n "$boot_pid" ]; }
-running() { [ "$(in_boot systemctl is-system-running 2>/dev/null || true)" = running ]; }
+# The manager's and a unit's state as systemctl shows them: a property, so
+# that no status of systemctl's own stands for the answer.
+system_state() { in_boot systemctl show -p SystemState --value; }
+active_state() { show ActiveState "$1"; }
+running() { [ "$(system_state 2>/dev/null)" = running ]; }  # polled from the boot on
 listening() { grep -q listening "$work/service.log"; }
 boot() {  # SCRIPT OVERLAY ACCOUNTS
   unshare --mount --pid --fork --uts --net --ipc "$1" --pid1 "$2" >"$work/console.log" 2>&1 &
@@ -121,9 +125,7 @@ collect_run() {  # COMMAND...
 }
 
 # The requests that reached the update service, which logs one line each.
-served() {  # grep -c says 0 with status 1; any other failure is the log's
-  grep -c 'served request' "$work/service.log" || [ "$?" -eq 1 ] || fail "the update service's log cannot be read"
-}
+served() { matches 'served request' "$work/service.log"; }
 served_is() { [ "$(served)" -eq "$1" ]; }
 expect_sent_nothing() {  # COMMAND...: a run that reaches no service, and says why
   requests="$(served)"
