@@ -57,6 +57,20 @@ matches() {  # GREP-ARGUMENTS...
   grep -c "$@" || [ "$?" -eq 1 ] || fail "grep -c $* could not read what it counts"
 }
 
+# Waits, bounded: every tenth of a second the command is tried again until
+# it succeeds or the time is up.
+poll_for() {  # SECONDS COMMAND...: whether the command succeeds within the time
+  seconds="$1"
+  shift
+  for _ in $(seq "$((seconds * 10))"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+wait_for() {  # SECONDS WHAT COMMAND...: every wait is bounded and says what it waited for
+  waited="$1" what="$2"
+  shift 2
+  poll_for "$waited" "$@" || fail "waited ${waited}s for $what"
+}
+
 # The one way every script and suite makes a private network: a user and
 # network namespace of the command's own, so that ports are its own and
 # nothing of the machine's network is touched, with its loopback up and

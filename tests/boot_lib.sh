@@ -35,17 +35,6 @@ stop_boot() {
   [ -z "$unshare_pid" ] || kill -KILL "$unshare_pid" 2>/dev/null || true
   unshare_pid="" boot_pid="" service_pid=""
 }
-poll_for() {  # SECONDS COMMAND...: whether the command succeeds within the time
-  seconds="$1"
-  shift
-  for _ in $(seq "$((seconds * 10))"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-wait_for() {  # SECONDS WHAT COMMAND...: every wait is bounded and says what it waited for
-  waited="$1" what="$2"
-  shift 2
-  poll_for "$waited" "$@" || fail "waited ${waited}s for $what"
-}
 passed() { echo "boot_check: $*"; }
 
 # Boots this script's PID 1 over the overlay and starts the local update
